@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs all tests; the exit
+# status is the tests' result. Tests that draw need an X server: without a
+# display they run under xvfb-run.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+ensure_packages "${viewer_packages[@]}" "${test_packages[@]}"
+
+run_suite() {
+    local preset=$1
+    build_preset "$preset"
+    local ctest=(ctest --preset "$preset" --output-on-failure)
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1920x1200x24" "${ctest[@]}"
+    else
+        "${ctest[@]}"
+    fi
+}
+
+run_suite release

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "camera/CameraRotator.h"
+
+#include <QMatrix4x4>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLWidget>
+#include <QString>
+#include <QSurfaceFormat>
+
+// The one window: owns the scene, draws it with the selected object outlined
+// through the stencil buffer, and turns mouse input into camera moves and
+// click picks.
+class Widget : public QOpenGLWidget, protected QOpenGLFunctions
+{
+    Q_OBJECT
+
+public:
+    Widget();
+    ~Widget() override;
+
+    // 8 samples, 24-bit depth, 8-bit stencil; everything else Qt's default.
+    static QSurfaceFormat requestedFormat();
+
+signals:
+    void sizeChanged(float w, float h);
+
+private slots:
+    void onRotated();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    friend struct WidgetProbe;
+
+    QOpenGLShaderProgram defaultProgram;
+    QOpenGLShaderProgram outliningProgram;
+    QMatrix4x4 projViewMatrix;
+    QMatrix4x4 projMatrix;
+    QMatrix4x4 viewMatrix;
+    CameraRotator cameraRotator;
+    QString houseTextEn;
+    QString treeTextEn;
+    QString houseTextRu;
+    QString treeTextRu;
+    QString houseTextZh;
+    QString treeTextZh;
+    GLuint pickFramebuffer = 0;
+    GLuint pickTexture = 0;
+    bool clickPending = false;
+    int pickColorLocation = -1;
+    int clickLocation = -1;
+    int clickX = 0;
+    int clickY = 0;
+    bool houseSelected = true;
+    bool treeSelected = false;
+};

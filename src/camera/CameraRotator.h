@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMatrix4x4>
+#include <QObject>
+
+// Orbit camera: middle-button drags turn the scene about the world origin,
+// right-button drags slide it parallel to the screen, the wheel moves it
+// nearer or farther. Angles are in degrees, positions in widget pixels.
+class CameraRotator : public QObject
+{
+    Q_OBJECT
+
+public:
+    CameraRotator(float distance, float angleX, float angleY, float x, float y);
+
+    void startRotating(float x, float y);
+    void rotate(float x, float y);
+    void stopRotating();
+
+    void startPanning(float x, float y);
+    void pan(float x, float y);
+    void stopPanning();
+
+    void zoom(float delta);
+
+    QMatrix4x4 viewMatrix() const;
+
+signals:
+    void requestToRedraw();
+
+public slots:
+    void onSizeChanged(float width, float height);
+
+private:
+    friend struct CameraRotatorProbe;
+
+    float distance;
+    float angleX;
+    float angleY;
+    float maxAngleX = 85.0f;
+    bool rotating = false;
+    // Until the first size arrives, the factors of the 512 x 512 start window.
+    float angleXPerPixel = 90.0f / 512.0f;
+    float angleYPerPixel = 180.0f / 512.0f;
+    float prevRotateX = 0.0f;
+    float prevRotateY = 0.0f;
+    bool panning = false;
+    float panX;
+    float panY;
+    float prevPanX = 0.0f;
+    float prevPanY = 0.0f;
+};
