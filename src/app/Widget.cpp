@@ -1,5 +1,13 @@
 #include "app/Widget.h"
 
+#include "geometry/ColladaLoader.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <GL/gl.h>
+#include <cmath>
+
 Widget::Widget()
     : QOpenGLWidget(nullptr), cameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f),
       houseTextEn(QStringLiteral("Hello house!")), treeTextEn(QStringLiteral("Hello spruce!")),
@@ -12,7 +20,18 @@ Widget::Widget()
     connect(this, &Widget::sizeChanged, &cameraRotator, &CameraRotator::onSizeChanged);
 }
 
-Widget::~Widget() = default;
+Widget::~Widget()
+{
+    // The context stays current through the members' destructors (the two
+    // programs free their GL objects there); the base class releases it.
+    makeCurrent();
+    delete ground;
+    delete house;
+    delete houseOutline;
+    delete tree;
+    delete treeOutline;
+    deletePickFramebuffer();
+}
 
 QSurfaceFormat Widget::requestedFormat()
 {
@@ -32,15 +51,238 @@ void Widget::onRotated()
 void Widget::initializeGL()
 {
     initializeOpenGLFunctions();
+    setGlobalState();
+    buildScenePrograms();
+    viewMatrix = cameraRotator.viewMatrix();
+    createSceneObjects();
+}
+
+// Every frame relies on this state; a frame that changes part of it restores it.
+void Widget::setGlobalState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Widget::buildScenePrograms()
+{
+    defaultProgram.addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/default.vert");
+    defaultProgram.addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                           ":/Assets/Shaders/default.frag");
+    defaultProgram.link();
+    defaultProgram.bind();
+    pickColorLocation = defaultProgram.uniformLocation("uPickColor");
+    clickLocation = defaultProgram.uniformLocation("uClick");
+
+    outliningProgram.addShaderFromSourceFile(QOpenGLShader::Vertex,
+                                             ":/Assets/Shaders/outlining.vert");
+    outliningProgram.addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                             ":/Assets/Shaders/outlining.frag");
+    outliningProgram.link();
+}
+
+void Widget::createSceneObjects()
+{
+    const ColladaLoader loader;
+    ground = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/Ground.dae"),
+                                ":/Assets/Models/Ground.png");
+
+    house = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/House.dae"),
+                               ":/Assets/Models/House.png");
+    // Just above the ground, so that the two never fight over depth.
+    house->position = QVector3D(0.0f, 0.001f, 0.0f);
+    houseOutline =
+        new OutlineObject(&outliningProgram, loader.load(":/Assets/Models/HouseOutline.dae"));
+    houseOutline->position = QVector3D(0.0f, 0.001f, 0.0f);
+
+    tree = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/Tree.dae"),
+                              ":/Assets/Models/Tree.png");
+    tree->position = QVector3D(3.0f, 0.0f, 3.0f);
+    treeOutline =
+        new OutlineObject(&outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
+    treeOutline->position = QVector3D(3.0f, 0.0f, 3.0f);
 }
 
 void Widget::resizeGL(int w, int h)
 {
-    glViewport(0, 0, w, h);
+    // Qt hands over logical pixels; the framebuffer has device pixels.
+    const qreal ratio = devicePixelRatioF();
+    pickSize = QSize(qMax(1, qRound(w * ratio)), qMax(1, qRound(h * ratio)));
+    glViewport(0, 0, pickSize.width(), pickSize.height());
+
+    projMatrix.setToIdentity();
+    projMatrix.perspective(50.0f, static_cast<float>(w) / static_cast<float>(h), 0.1f, 500.0f);
+    emit sizeChanged(static_cast<float>(w), static_cast<float>(h));
+
+    deletePickFramebuffer();
+    createPickFramebuffer(pickSize.width(), pickSize.height());
+}
+
+void Widget::deletePickFramebuffer()
+{
+    if (pickFramebuffer == 0)
+        return;
+    glDeleteFramebuffers(1, &pickFramebuffer);
+    glDeleteRenderbuffers(1, &pickRenderbuffer);
+    glDeleteTextures(1, &pickTexture);
+    pickFramebuffer = pickRenderbuffer = pickTexture = 0;
+}
+
+// Single-sampled, so every pixel holds exactly one pick colour or black.
+void Widget::createPickFramebuffer(int width, int height)
+{
+    glGenTextures(1, &pickTexture);
+    glBindTexture(GL_TEXTURE_2D, pickTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
+
+    glGenRenderbuffers(1, &pickRenderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, pickRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+
+    glGenFramebuffers(1, &pickFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pickTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              pickRenderbuffer);
+
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        qDebug().noquote() << "Frame buffer object is incomplete";
+        return;
+    }
+    // Framebuffer 0 through QOpenGLFunctions is the widget's own framebuffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
 void Widget::paintGL()
 {
+    // The previous frame left the stencil write mask at 0x00; the clear needs all bits.
+    glStencilMask(0xFF);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    projViewMatrix = projMatrix * viewMatrix;
+    if (houseSelected)
+        drawScene(tree, house, houseOutline);
+    else if (treeSelected)
+        drawScene(house, tree, treeOutline);
+
+    glStencilMask(0x00);
+    if (clickPending)
+        pick();
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+}
+
+// The selected object marks its whole silhouette with 1 in the stencil buffer,
+// hidden parts included; its outline then shows only outside that mark, in
+// front of everything.
+void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected,
+                       OutlineObject *outline)
+{
+    glStencilMask(0x00);
+    ground->draw(projViewMatrix);
+    unselected->draw(projViewMatrix);
+
+    glStencilMask(0xFF);
+    selected->draw(projViewMatrix);
+
+    glStencilMask(0x00);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glDisable(GL_DEPTH_TEST);
+    outline->draw(projViewMatrix);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Widget::mousePressEvent(QMouseEvent *event)
+{
+    switch (event->button()) {
+    case Qt::RightButton:
+        cameraRotator.startPanning(event->x(), event->y());
+        break;
+    case Qt::MiddleButton:
+        cameraRotator.startRotating(event->x(), event->y());
+        break;
+    case Qt::LeftButton:
+        // OpenGL counts rows from the bottom.
+        clickX = event->x();
+        clickY = height() - event->y() - 1;
+        clickPending = true;
+        update();
+        break;
+    default:
+        break;
+    }
+}
+
+void Widget::mouseMoveEvent(QMouseEvent *event)
+{
+    cameraRotator.rotate(event->x(), event->y());
+    cameraRotator.pan(event->x(), event->y());
+}
+
+void Widget::mouseReleaseEvent(QMouseEvent *)
+{
+    cameraRotator.stopRotating();
+    cameraRotator.stopPanning();
+}
+
+void Widget::wheelEvent(QWheelEvent *event)
+{
+    cameraRotator.zoom(static_cast<float>(event->angleDelta().y()));
+}
+
+// The click is in logical pixels; the pick framebuffer has device pixels.
+QPoint Widget::pickPixel() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int x = static_cast<int>(std::floor((clickX + 0.5) * ratio));
+    const int y = static_cast<int>(std::floor((clickY + 0.5) * ratio));
+    return QPoint(qBound(0, x, pickSize.width() - 1), qBound(0, y, pickSize.height() - 1));
+}
+
+// Draws the house in red and the tree in green off screen and reads the
+// colour under the click.
+void Widget::pick()
+{
+    defaultProgram.bind();
+    defaultProgram.setUniformValue(clickLocation, 1);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
+    glViewport(0, 0, pickSize.width(), pickSize.height());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    defaultProgram.bind();
+    defaultProgram.setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
+    house->draw(projViewMatrix);
+    defaultProgram.bind();
+    defaultProgram.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
+    tree->draw(projViewMatrix);
+
+    // Three bytes with no row padding: a 4-byte pack alignment would not fit.
+    unsigned char pixel[3] = {0, 0, 0};
+    const QPoint at = pickPixel();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(at.x(), at.y(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+
+    if (pixel[0] == 255) {
+        houseSelected = true;
+        treeSelected = false;
+    } else if (pixel[1] == 255) {
+        houseSelected = false;
+        treeSelected = true;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pickSize.width(), pickSize.height());
+    defaultProgram.bind();
+    defaultProgram.setUniformValue(clickLocation, 0);
+    clickPending = false;
+    update();
 }

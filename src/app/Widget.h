@@ -1,6 +1,8 @@
 #pragma once
 
 #include "camera/CameraRotator.h"
+#include "geometry/OutlineObject.h"
+#include "geometry/TexturedObject.h"
 
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
@@ -30,6 +32,10 @@ private slots:
     void onRotated();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -37,11 +43,25 @@ protected:
 private:
     friend struct WidgetProbe;
 
+    void setGlobalState();
+    void buildScenePrograms();
+    void createSceneObjects();
+    void deletePickFramebuffer();
+    void createPickFramebuffer(int width, int height);
+    void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);
+    void pick();
+    QPoint pickPixel() const;
+
     QOpenGLShaderProgram defaultProgram;
     QOpenGLShaderProgram outliningProgram;
     QMatrix4x4 projViewMatrix;
     QMatrix4x4 projMatrix;
     QMatrix4x4 viewMatrix;
+    TexturedObject *ground = nullptr;
+    TexturedObject *house = nullptr;
+    OutlineObject *houseOutline = nullptr;
+    TexturedObject *tree = nullptr;
+    OutlineObject *treeOutline = nullptr;
     CameraRotator cameraRotator;
     QString houseTextEn;
     QString treeTextEn;
@@ -51,6 +71,9 @@ private:
     QString treeTextZh;
     GLuint pickFramebuffer = 0;
     GLuint pickTexture = 0;
+    GLuint pickRenderbuffer = 0;
+    // The pick framebuffer and the frame's viewport, in device pixels.
+    QSize pickSize;
     bool clickPending = false;
     int pickColorLocation = -1;
     int clickLocation = -1;

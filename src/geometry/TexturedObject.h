@@ -1,0 +1,43 @@
+#pragma once
+
+#include "geometry/MeshData.h"
+
+#include <QMatrix4x4>
+#include <QOpenGLBuffer>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLTexture>
+#include <QString>
+#include <QVector3D>
+
+// One lit, textured mesh of the scene. The caller chooses between lit and
+// pick rendering through the program's uClick and uPickColor uniforms.
+class TexturedObject
+{
+public:
+    // Needs a current OpenGL context and a linked program.
+    TexturedObject(QOpenGLShaderProgram *program, MeshData meshData, QString texturePath);
+
+    void draw(const QMatrix4x4 &projViewMatrix);
+
+    QVector3D position;
+    QVector3D scale;
+
+private:
+    friend struct TexturedObjectProbe;
+
+    QOpenGLShaderProgram *program;
+    QOpenGLBuffer positionBuffer;
+    QOpenGLBuffer normalBuffer;
+    QOpenGLBuffer texCoordBuffer;
+    QOpenGLTexture texture;
+    int vertexCount;
+    int aPositionLocation;
+    int aNormalLocation;
+    int aTexCoordLocation;
+    int uMvpMatrixLocation;
+    int uModelMatrixLocation;
+    int uNormalMatrixLocation;
+    QMatrix4x4 mvpMatrix;
+    QMatrix4x4 modelMatrix;
+    QMatrix4x4 normalMatrix;
+};
