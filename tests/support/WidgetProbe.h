@@ -11,4 +11,18 @@ struct WidgetProbe
     const QMatrix4x4 &viewMatrix() const { return widget.viewMatrix; }
     const QMatrix4x4 &projMatrix() const { return widget.projMatrix; }
     const QMatrix4x4 &projViewMatrix() const { return widget.projViewMatrix; }
+    QMatrix4x4 currentProjView() const { return widget.projMatrix * widget.viewMatrix; }
+    bool houseSelected() const { return widget.houseSelected; }
+    bool treeSelected() const { return widget.treeSelected; }
+    bool clickPending() const { return widget.clickPending; }
+    QPoint click() const { return QPoint(widget.clickX, widget.clickY); }
+    QVector3D housePosition() const { return widget.house->position; }
+    QVector3D treePosition() const { return widget.tree->position; }
+    QVector3D groundPosition() const { return widget.ground->position; }
+    QVector3D houseOutlinePosition() const { return widget.houseOutline->position; }
+    QVector3D treeOutlinePosition() const { return widget.treeOutline->position; }
+    GLuint pickFramebuffer() const { return widget.pickFramebuffer; }
+    GLuint pickTexture() const { return widget.pickTexture; }
+    QOpenGLShaderProgram &defaultProgram() const { return widget.defaultProgram; }
+    QOpenGLShaderProgram &outliningProgram() const { return widget.outliningProgram; }
 };
