@@ -1,0 +1,52 @@
+#include "BMFontWriter.h"
+
+#include <QStringList>
+
+BMFontWriter::BMFontWriter(Header header) : m_header(std::move(header)) {}
+
+QString BMFontWriter::infoLine() const
+{
+    // Distance-field font tools report a spacing of -2: the advance covers
+    // both paddings less 2 px, which closes up the padded boxes.
+    return QString("info face=\"%1\" size=%2 bold=0 italic=0 charset=\"\" unicode=0 stretchH=100 "
+                   "smooth=1 aa=1 padding=%3,%3,%3,%3 spacing=-2,-2")
+        .arg(m_header.face)
+        .arg(m_header.size)
+        .arg(m_header.padding);
+}
+
+QString BMFontWriter::commonLine() const
+{
+    return QString("common lineHeight=%1 base=%2 scaleW=%3 scaleH=%4 pages=1 packed=0")
+        .arg(m_header.lineHeight)
+        .arg(m_header.base)
+        .arg(m_header.atlasSize.width())
+        .arg(m_header.atlasSize.height());
+}
+
+QString BMFontWriter::charLine(const CharRecord &c)
+{
+    return QString::asprintf("char id=%-6d x=%-5d y=%-5d width=%-5d height=%-5d xoffset=%-5d "
+                             "yoffset=%-5d xadvance=%-5d page=0  chnl=0",
+                             c.id, c.x, c.y, c.width, c.height, c.xoffset, c.yoffset, c.xadvance);
+}
+
+QString BMFontWriter::kerningLine(const KerningPair &k)
+{
+    return QString::asprintf("kerning first=%-6d second=%-6d amount=%d", k.first, k.second,
+                             k.amount);
+}
+
+QByteArray BMFontWriter::write(const std::vector<CharRecord> &chars,
+                               const std::vector<KerningPair> &kernings) const
+{
+    QStringList lines{infoLine(), commonLine(),
+                      QString("page id=0 file=\"%1\"").arg(m_header.pageFile),
+                      QString("chars count=%1").arg(chars.size())};
+    for (const CharRecord &c : chars)
+        lines << charLine(c);
+    lines << QString("kernings count=%1").arg(kernings.size());
+    for (const KerningPair &k : kernings)
+        lines << kerningLine(k);
+    return (lines.join("\r\n") + "\r\n").toLatin1();
+}
