@@ -17,7 +17,7 @@ test_packages=(
     xvfb xauth
     libbenchmark-dev libassimp-dev opencollada-tools
     clang libclang-rt-14-dev
-    xdotool x11-utils imagemagick valgrind
+    xdotool x11-utils imagemagick valgrind libx11-dev
 )
 
 missing_packages() {

@@ -128,8 +128,8 @@ void PickingTest::clicksThatChangeNothing()
 
     QPoint point;
     if (target == "ground") {
-        point = view.project(QVector3D(-4, 0, 9)).toPoint();
-        const QRgb seen = before.pixel(point * before.width() / view.widget.width());
+        point = view.project(QVector3D(1.5f, 0, 5)).toPoint();
+        const QRgb seen = before.pixel(point * (before.width() / view.widget.width()));
         QVERIFY2(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60, "not the ground");
     } else if (target == "background") {
         point = QPoint(4, 4);

@@ -96,8 +96,81 @@ void SceneTest::firstFrameOutlinesTheHouseOnly()
     QVERIFY(orangeShare(frame, mask::without(house, mask::dilated(tree, 2))) < 0.02);
 }
 
+// Which triangle of the mesh each pixel centre shows, as index + 1 (0 where
+// none), from a depth-tested rasterisation of the mesh.
+static QImage triangleIds(const SceneView &view, const MeshArrays &mesh, const QVector3D &offset)
+{
+    const QMatrix4x4 projView = view.projection().projView;
+    const int width = view.widget.width(), height = view.widget.height();
+    QImage ids(width, height, QImage::Format_RGB32);
+    ids.fill(0);
+    QVector<float> depth(width * height, 2.0f);
+    for (int t = 0; t < mesh.vertexCount / 3; ++t) {
+        QVector3D corner[3];
+        for (int i = 0; i < 3; ++i) {
+            const float *p = mesh.positions.constData() + 9 * t + 3 * i;
+            const QVector3D ndc = (projView * QVector4D(QVector3D(p[0], p[1], p[2]) + offset, 1.0f)).toVector3DAffine();
+            corner[i] = QVector3D((ndc.x() + 1) * 0.5f * width, (1 - ndc.y()) * 0.5f * height, ndc.z());
+        }
+        const float area = (corner[1].x() - corner[0].x()) * (corner[2].y() - corner[0].y()) -
+                           (corner[2].x() - corner[0].x()) * (corner[1].y() - corner[0].y());
+        if (qAbs(area) < 1e-6f)
+            continue;
+        const int x0 = qMax(0, int(std::floor(qMin(corner[0].x(), qMin(corner[1].x(), corner[2].x())))));
+        const int x1 = qMin(width - 1, int(std::ceil(qMax(corner[0].x(), qMax(corner[1].x(), corner[2].x())))));
+        const int y0 = qMax(0, int(std::floor(qMin(corner[0].y(), qMin(corner[1].y(), corner[2].y())))));
+        const int y1 = qMin(height - 1, int(std::ceil(qMax(corner[0].y(), qMax(corner[1].y(), corner[2].y())))));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                float weight[3];
+                for (int i = 0; i < 3; ++i) {
+                    const QVector3D &a = corner[(i + 1) % 3], &b = corner[(i + 2) % 3];
+                    weight[i] = ((b.x() - a.x()) * (py - a.y()) - (px - a.x()) * (b.y() - a.y())) / area;
+                }
+                if (weight[0] < 0 || weight[1] < 0 || weight[2] < 0)
+                    continue;
+                const float z = weight[0] * corner[0].z() + weight[1] * corner[1].z() + weight[2] * corner[2].z();
+                if (z < depth[y * width + x]) {
+                    depth[y * width + x] = z;
+                    ids.setPixel(x, y, 0xFF000000u | unsigned(t + 1));
+                }
+            }
+    }
+    return ids;
+}
+
+// A pixel well inside the part of triangle t that the id buffer shows.
+static QPoint visiblePixel(const QImage &ids, int t)
+{
+    const QRgb id = QRgb(0xFF000000u | unsigned(t + 1));
+    for (int y = 3; y < ids.height() - 3; ++y)
+        for (int x = 3; x < ids.width() - 3; ++x) {
+            bool inside = true;
+            for (int dy = -3; dy <= 3 && inside; ++dy)
+                for (int dx = -3; dx <= 3 && inside; ++dx)
+                    inside = ids.pixel(x + dx, y + dy) == id;
+            if (inside)
+                return QPoint(x, y);
+        }
+    return QPoint(-1, -1);
+}
+
+// The world point that pixel `at` shows on the plane through `onPlane`.
+static QVector3D pointOnPlane(const SceneView &view, const QPoint &at, const QVector3D &onPlane, const QVector3D &normal)
+{
+    const QMatrix4x4 inverse = view.projection().projView.inverted();
+    const float x = (at.x() + 0.5f) / view.widget.width() * 2.0f - 1.0f;
+    const float y = 1.0f - (at.y() + 0.5f) / view.widget.height() * 2.0f;
+    const QVector3D near = (inverse * QVector4D(x, y, -1.0f, 1.0f)).toVector3DAffine();
+    const QVector3D far = (inverse * QVector4D(x, y, 1.0f, 1.0f)).toVector3DAffine();
+    const QVector3D direction = far - near;
+    const float along = QVector3D::dotProduct(onPlane - near, normal) / QVector3D::dotProduct(direction, normal);
+    return near + direction * along;
+}
+
 // The default program's lighting: texel x (0.8 max(n.l, 0) + 0.3), with the
-// light at (-2, 3, 3.5). Faces the camera sees fully are compared with it.
+// light at (-2, 3, 3.5). Every house face the camera sees well is compared.
 void SceneTest::litColoursFollowTheLight()
 {
     SceneView view;
@@ -108,43 +181,44 @@ void SceneTest::litColoursFollowTheLight()
     texture = texture.mirrored(false, true);
     const QVector3D offset = view.probe().housePosition();
     const QImage tree = mask::dilated(view.silhouette(treeMesh, view.probe().treePosition()), 3);
+    const QImage ids = triangleIds(view, houseMesh, offset);
     const QVector3D eye = view.probe().viewMatrix().inverted().map(QVector3D(0, 0, 0));
 
-    int compared = 0, matched = 0;
-    float brightest = 0.0f, darkest = 1.0f;
-    for (int corner = 0; corner < houseMesh.vertexCount; corner += 3) {
-        QVector3D p[3];
-        for (int i = 0; i < 3; ++i)
-            p[i] = QVector3D(houseMesh.positions[3 * (corner + i)], houseMesh.positions[3 * (corner + i) + 1],
-                             houseMesh.positions[3 * (corner + i) + 2]) + offset;
-        const QVector3D centre = (p[0] + p[1] + p[2]) / 3.0f;
-        const QVector3D normal = QVector3D(houseMesh.normals[3 * corner], houseMesh.normals[3 * corner + 1],
-                                           houseMesh.normals[3 * corner + 2]).normalized();
-        const QPointF a = view.project(p[0]), b = view.project(p[1]), c = view.project(p[2]);
-        const double area = qAbs((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y())) / 2;
-        if (QVector3D::dotProduct(normal, eye - centre) <= 0 || area < 150)
+    int compared = 0;
+    float brightest = 0.0f, darkest = 2.0f;
+    for (int t = 0; t < houseMesh.vertexCount / 3; ++t) {
+        const QPoint at = visiblePixel(ids, t);
+        if (at.x() < 0 || mask::isSet(tree, at.x(), at.y()))
             continue;
-        const QPointF at = view.project(centre);
-        if (mask::isSet(tree, int(at.x()), int(at.y())))
-            continue;
-        const float s = (houseMesh.texCoords[2 * corner] + houseMesh.texCoords[2 * corner + 2] + houseMesh.texCoords[2 * corner + 4]) / 3;
-        const float t = (houseMesh.texCoords[2 * corner + 1] + houseMesh.texCoords[2 * corner + 3] + houseMesh.texCoords[2 * corner + 5]) / 3;
-        const QRgb texel = texture.pixel(qBound(0, int(s * texture.width()), texture.width() - 1),
-                                         qBound(0, int(t * texture.height()), texture.height() - 1));
-        const float nDotL = qMax(0.0f, QVector3D::dotProduct((QVector3D(-2, 3, 3.5f) - centre).normalized(), normal));
-        const float factor = 0.8f * nDotL + 0.3f;
-        const QRgb seen = frame.pixel(int(at.x()), int(at.y()));
-        const auto expected = [factor](int channel) { return qMin(255.0f, channel * factor); };
-        ++compared;
-        if (qAbs(qRed(seen) - expected(qRed(texel))) <= 8 && qAbs(qGreen(seen) - expected(qGreen(texel))) <= 8 &&
-            qAbs(qBlue(seen) - expected(qBlue(texel))) <= 8) {
-            ++matched;
-            brightest = qMax(brightest, factor);
-            darkest = qMin(darkest, factor);
+        QVector3D centre;
+        float s = 0, u = 0;
+        for (int i = 0; i < 3; ++i) {
+            centre += QVector3D(houseMesh.positions[9 * t + 3 * i], houseMesh.positions[9 * t + 3 * i + 1],
+                                houseMesh.positions[9 * t + 3 * i + 2]) / 3.0f;
+            s += houseMesh.texCoords[6 * t + 2 * i] / 3.0f;
+            u += houseMesh.texCoords[6 * t + 2 * i + 1] / 3.0f;
         }
+        centre += offset;
+        const QVector3D normal =
+            QVector3D(houseMesh.normals[9 * t], houseMesh.normals[9 * t + 1], houseMesh.normals[9 * t + 2]).normalized();
+        if (QVector3D::dotProduct(normal, eye - centre) <= 0)
+            continue;
+        const QRgb texel = texture.pixel(qBound(0, int(s * texture.width()), texture.width() - 1),
+                                         qBound(0, int(u * texture.height()), texture.height() - 1));
+        const QVector3D point = pointOnPlane(view, at, centre, normal);
+        const float nDotL = qMax(0.0f, QVector3D::dotProduct((QVector3D(-2, 3, 3.5f) - point).normalized(), normal));
+        const float factor = 0.8f * nDotL + 0.3f;
+        const auto expected = [factor](int channel) { return qMin(255.0f, channel * factor); };
+        const QRgb seen = frame.pixel(at);
+        QVERIFY2(qAbs(qRed(seen) - expected(qRed(texel))) <= 3 && qAbs(qGreen(seen) - expected(qGreen(texel))) <= 3 &&
+                     qAbs(qBlue(seen) - expected(qBlue(texel))) <= 3,
+                 qPrintable(QString("triangle %1 at %2,%3: seen %4, texel %5 x %6")
+                                .arg(t).arg(at.x()).arg(at.y()).arg(QColor(seen).name(), QColor(texel).name()).arg(factor)));
+        ++compared;
+        brightest = qMax(brightest, factor);
+        darkest = qMin(darkest, factor);
     }
-    QVERIFY(compared >= 4);
-    QVERIFY2(matched >= compared * 3 / 4, qPrintable(QString("%1 of %2").arg(matched).arg(compared)));
+    QVERIFY(compared >= 6);
     // Faces towards the light and faces away from it were both among them.
     QVERIFY2(brightest - darkest > 0.3f, qPrintable(QString("%1 .. %2").arg(darkest).arg(brightest)));
 }

@@ -30,6 +30,13 @@ Widget::~Widget()
     delete houseOutline;
     delete tree;
     delete treeOutline;
+    delete latinFont;
+    delete latinLabel;
+    delete cyrillicFont;
+    delete cyrillicLabel;
+    delete chineseFont;
+    delete chineseLabel;
+    delete fontProgram;
     deletePickFramebuffer();
 }
 
@@ -55,6 +62,7 @@ void Widget::initializeGL()
     buildScenePrograms();
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
+    createLabels();
 }
 
 // Every frame relies on this state; a frame that changes part of it restores it.
@@ -105,6 +113,59 @@ void Widget::createSceneObjects()
     treeOutline =
         new OutlineObject(&outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
     treeOutline->position = QVector3D(3.0f, 0.0f, 3.0f);
+}
+
+void Widget::createLabels()
+{
+    fontProgram = new QOpenGLShaderProgram;
+    fontProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/font.vert");
+    fontProgram->addShaderFromSourceFile(QOpenGLShader::Fragment, ":/Assets/Shaders/font.frag");
+    fontProgram->link();
+
+    const float x = house->position.x() - 2.0f;
+    const float z = house->position.z();
+    latinFont = new BitmapFont(fontProgram, ":/Assets/Fonts/Candara.fnt",
+                               ":/Assets/Fonts/Candara.png", BitmapFont::Latin);
+    latinLabel = new TextLabel(latinFont, houseTextEn);
+    latinLabel->setPosition(QVector3D(x, 6.0f, z));
+    cyrillicFont = new BitmapFont(fontProgram, ":/Assets/Fonts/CyrillicSans.fnt",
+                                  ":/Assets/Fonts/CyrillicSans.png", BitmapFont::Cyrillic);
+    cyrillicLabel = new TextLabel(cyrillicFont, houseTextRu);
+    cyrillicLabel->setPosition(QVector3D(x, 5.4f, z));
+    chineseFont = new BitmapFont(fontProgram, ":/Assets/Fonts/fireflysung.fnt",
+                                 ":/Assets/Fonts/fireflysung.png", BitmapFont::Chinese);
+    chineseLabel = new TextLabel(chineseFont, houseTextZh);
+    chineseLabel->setPosition(QVector3D(x, 4.6f, z));
+}
+
+// The labels hang at fixed heights to the left of the selected object.
+void Widget::placeLabels()
+{
+    const QVector3D &at = houseSelected ? house->position : tree->position;
+    const float x = at.x() - 2.0f;
+    const float z = at.z();
+    if (houseSelected) {
+        latinLabel->setPosition(QVector3D(x, 6.0f, z));
+        latinLabel->setText(houseTextEn);
+        cyrillicLabel->setPosition(QVector3D(x, 5.4f, z));
+        cyrillicLabel->setText(houseTextRu);
+        chineseLabel->setPosition(QVector3D(x, 4.6f, z));
+        chineseLabel->setText(houseTextZh);
+    } else {
+        latinLabel->setPosition(QVector3D(x, 5.0f, z));
+        latinLabel->setText(treeTextEn);
+        cyrillicLabel->setPosition(QVector3D(x, 4.4f, z));
+        cyrillicLabel->setText(treeTextRu);
+        chineseLabel->setPosition(QVector3D(x, 3.6f, z));
+        chineseLabel->setText(treeTextZh);
+    }
+}
+
+void Widget::drawLabels()
+{
+    latinLabel->draw(projViewMatrix);
+    cyrillicLabel->draw(projViewMatrix);
+    chineseLabel->draw(projViewMatrix);
 }
 
 void Widget::resizeGL(int w, int h)
@@ -180,7 +241,7 @@ void Widget::paintGL()
 
 // The selected object marks its whole silhouette with 1 in the stencil buffer,
 // hidden parts included; its outline then shows only outside that mark, in
-// front of everything.
+// front of everything, the labels included.
 void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected,
                        OutlineObject *outline)
 {
@@ -192,6 +253,8 @@ void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected,
     selected->draw(projViewMatrix);
 
     glStencilMask(0x00);
+    drawLabels();
+
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glDisable(GL_DEPTH_TEST);
     outline->draw(projViewMatrix);
@@ -274,9 +337,11 @@ void Widget::pick()
     if (pixel[0] == 255) {
         houseSelected = true;
         treeSelected = false;
+        placeLabels();
     } else if (pixel[1] == 255) {
         houseSelected = false;
         treeSelected = true;
+        placeLabels();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

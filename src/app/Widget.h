@@ -3,6 +3,8 @@
 #include "camera/CameraRotator.h"
 #include "geometry/OutlineObject.h"
 #include "geometry/TexturedObject.h"
+#include "text/BitmapFont.h"
+#include "text/TextLabel.h"
 
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
@@ -46,6 +48,9 @@ private:
     void setGlobalState();
     void buildScenePrograms();
     void createSceneObjects();
+    void createLabels();
+    void placeLabels();
+    void drawLabels();
     void deletePickFramebuffer();
     void createPickFramebuffer(int width, int height);
     void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);
@@ -63,6 +68,13 @@ private:
     TexturedObject *tree = nullptr;
     OutlineObject *treeOutline = nullptr;
     CameraRotator cameraRotator;
+    QOpenGLShaderProgram *fontProgram = nullptr;
+    BitmapFont *latinFont = nullptr;
+    TextLabel *latinLabel = nullptr;
+    BitmapFont *cyrillicFont = nullptr;
+    TextLabel *cyrillicLabel = nullptr;
+    BitmapFont *chineseFont = nullptr;
+    TextLabel *chineseLabel = nullptr;
     QString houseTextEn;
     QString treeTextEn;
     QString houseTextRu;

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+
+// Silhouette masks (one byte per pixel, set when non-zero) and the checks
+// the rendering tests make on frames with them.
+namespace mask {
+
+inline bool isSet(const QImage &image, int x, int y)
+{
+    return image.valid(x, y) && image.constScanLine(y)[x] != 0;
+}
+
+// Pixels within `radius` (square neighbourhood) of a set pixel.
+inline QImage dilated(const QImage &source, int radius)
+{
+    QImage result = source;
+    for (int step = 0; step < radius; ++step) {
+        const QImage previous = result;
+        for (int y = 0; y < result.height(); ++y) {
+            uchar *row = result.scanLine(y);
+            for (int x = 0; x < result.width(); ++x)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (isSet(previous, x + dx, y + dy))
+                            row[x] = 255;
+        }
+    }
+    return result;
+}
+
+inline QImage combined(const QImage &a, const QImage &b, bool keepWhereBSet)
+{
+    QImage result = a;
+    for (int y = 0; y < result.height(); ++y) {
+        uchar *row = result.scanLine(y);
+        for (int x = 0; x < result.width(); ++x)
+            if (isSet(b, x, y) != keepWhereBSet)
+                row[x] = 0;
+    }
+    return result;
+}
+
+inline QImage intersection(const QImage &a, const QImage &b) { return combined(a, b, true); }
+inline QImage without(const QImage &a, const QImage &b) { return combined(a, b, false); }
+
+// Pixels at least `radius` pixels inside the mask's edge.
+inline QImage eroded(const QImage &source, int radius)
+{
+    QImage outside = source;
+    outside.invertPixels();
+    return without(source, dilated(outside, radius));
+}
+
+// Pixels between `inner` and `outer` pixels outside the silhouette.
+inline QImage ring(const QImage &silhouette, int inner, int outer)
+{
+    return without(dilated(silhouette, outer), dilated(silhouette, inner - 1));
+}
+
+// The mask pixel closest to the mask's centre of mass.
+inline QPoint innermost(const QImage &area)
+{
+    QPointF sum;
+    int total = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (isSet(area, x, y)) {
+                sum += QPointF(x, y);
+                ++total;
+            }
+    const QPointF centre = total ? sum / total : QPointF();
+    QPoint best(-1, -1);
+    qreal bestDistance = 1e30;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const qreal distance = QLineF(centre, QPointF(x, y)).length();
+            if (isSet(area, x, y) && distance < bestDistance) {
+                bestDistance = distance;
+                best = QPoint(x, y);
+            }
+        }
+    return best;
+}
+
+inline int count(const QImage &area)
+{
+    int total = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            total += isSet(area, x, y);
+    return total;
+}
+
+} // namespace mask
+
+// The outline and text colour (1, 0.65, 0), allowing for edge blending.
+inline bool isOrange(QRgb pixel)
+{
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    return r >= 200 && g >= 130 && g <= 200 && b <= 60 && r - g >= 50;
+}
+
+// Share of the mask's pixels (in logical coordinates) that are orange in the frame.
+inline double orangeShare(const QImage &frame, const QImage &area)
+{
+    const qreal scale = qreal(frame.width()) / area.width();
+    int total = 0, orange = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (mask::isSet(area, x, y)) {
+                ++total;
+                if (isOrange(frame.pixel(int((x + 0.5) * scale), int((y + 0.5) * scale))))
+                    ++orange;
+            }
+    return total ? double(orange) / total : 0.0;
+}

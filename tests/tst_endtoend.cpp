@@ -1,0 +1,234 @@
+// Drives the real viewer executable with real X input (xdotool) and looks at
+// its window as a person would (ImageMagick's import).
+#include "Masks.h"
+#include "ScreenProjection.h"
+#include "camera/CameraRotator.h"
+#include "geometry/ColladaLoader.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+#include <X11/Xlib.h>
+
+namespace {
+
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(15000);
+    return process.readAllStandardOutput();
+}
+
+MeshArrays model(const QString &name)
+{
+    QFile file(QStringLiteral(VIEWER_MODELS_DIR "/") + name);
+    file.open(QIODevice::ReadOnly);
+    return ColladaLoader::expand(file.readAll());
+}
+
+// The start camera and projection of the viewer, for a window of `size`.
+ScreenProjection startProjection(const QSize &size)
+{
+    QMatrix4x4 projection;
+    projection.perspective(50.0f, float(size.width()) / float(size.height()), 0.1f, 500.0f);
+    return ScreenProjection{projection * CameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f).viewMatrix(), size};
+}
+
+// Asks the window to close the way a window manager's close button does.
+void requestClose(unsigned long window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+} // namespace
+
+class EndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void startsWithTheHouseOutlinedAndLabelled();
+    void clickOnTheTreeSelectsIt();
+    void clickOnTheGroundChangesNothing();
+    void clickOnTheHouseSelectsItAgain();
+    void dragsAndWheelMoveTheCamera();
+    void resizeKeepsTheScene();
+    void closingExitsWithStatusZero();
+
+private:
+    QImage grab() const;
+    QImage settledGrab() const;
+    void xdotool(const QStringList &arguments) const;
+    void click(const QPoint &at, int button = 1) const;
+    // Orange pixels in the box where a label anchored at `anchor` hangs.
+    double labelShare(const QImage &frame, const ScreenProjection &projection, const QVector3D &anchor) const;
+
+    QProcess viewer;
+    QString window;
+    MeshArrays houseMesh;
+    MeshArrays treeMesh;
+    QImage house;
+    QImage tree;
+};
+
+void EndToEndTest::initTestCase()
+{
+    houseMesh = model("House.dae");
+    treeMesh = model("Tree.dae");
+    QVERIFY(houseMesh.vertexCount > 0 && treeMesh.vertexCount > 0);
+    const ScreenProjection projection = startProjection(QSize(512, 512));
+    house = projection.silhouette(houseMesh, QVector3D(0, 0.001f, 0));
+    tree = projection.silhouette(treeMesh, QVector3D(3, 0, 3));
+
+    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    viewer.start(QStringLiteral(VIEWER_EXECUTABLE), QStringList());
+    QVERIFY(viewer.waitForStarted());
+    window = QString::fromLatin1(run("xdotool", {"search", "--sync", "--onlyvisible", "--name",
+                                                 "^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$"}))
+                 .split('\n', Qt::SkipEmptyParts)
+                 .value(0);
+    QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
+    const QByteArray geometry = run("xdotool", {"getwindowgeometry", window});
+    QVERIFY2(geometry.contains("Geometry: 512x512"), geometry.constData());
+}
+
+void EndToEndTest::cleanupTestCase()
+{
+    if (viewer.state() != QProcess::NotRunning) {
+        viewer.kill();
+        viewer.waitForFinished();
+    }
+}
+
+QImage EndToEndTest::grab() const
+{
+    return QImage::fromData(run("import", {"-window", window, "png:-"}), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// Grabs until two grabs agree, so that the frames a click asks for are shown.
+QImage EndToEndTest::settledGrab() const
+{
+    QImage previous = grab();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QTest::qWait(250);
+        const QImage current = grab();
+        if (current == previous)
+            return current;
+        previous = current;
+    }
+    return previous;
+}
+
+void EndToEndTest::xdotool(const QStringList &arguments) const
+{
+    run("xdotool", arguments);
+}
+
+void EndToEndTest::click(const QPoint &at, int button) const
+{
+    xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click",
+             QString::number(button)});
+}
+
+double EndToEndTest::labelShare(const QImage &frame, const ScreenProjection &projection, const QVector3D &anchor) const
+{
+    const QPointF topLeft = projection.project(anchor);
+    const QPointF bottomRight = projection.project(anchor + QVector3D(2.5f, -0.8f, 0));
+    QImage box(frame.size(), QImage::Format_Grayscale8);
+    box.fill(0);
+    QPainter(&box).fillRect(QRectF(topLeft, bottomRight).normalized(), Qt::white);
+    return orangeShare(frame, box);
+}
+
+void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
+{
+    const QImage frame = settledGrab();
+    QCOMPARE(frame.size(), QSize(512, 512));
+    const ScreenProjection projection = startProjection(frame.size());
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
+    QCOMPARE(orangeShare(frame, mask::without(mask::ring(tree, 2, 4), mask::dilated(house, 12))), 0.0);
+    QVERIFY(labelShare(frame, projection, QVector3D(-2, 6, 0)) > 0.05);
+    QVERIFY(labelShare(frame, projection, QVector3D(-2, 4.6f, 0)) > 0.05);
+}
+
+void EndToEndTest::clickOnTheTreeSelectsIt()
+{
+    click(mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3))));
+    const QImage frame = settledGrab();
+    const ScreenProjection projection = startProjection(frame.size());
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 4), mask::dilated(tree, 12))) < 0.02);
+    QVERIFY(labelShare(frame, projection, QVector3D(1, 5, 3)) > 0.05);
+    QVERIFY(labelShare(frame, projection, QVector3D(1, 3.6f, 3)) > 0.05);
+}
+
+void EndToEndTest::clickOnTheGroundChangesNothing()
+{
+    const QImage before = settledGrab();
+    const QPoint ground = startProjection(before.size()).project(QVector3D(1.5f, 0, 5)).toPoint();
+    const QRgb seen = before.pixel(ground);
+    QVERIFY(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60);
+    click(ground);
+    QCOMPARE(settledGrab(), before);
+}
+
+void EndToEndTest::clickOnTheHouseSelectsItAgain()
+{
+    click(mask::innermost(mask::without(mask::eroded(house, 3), mask::dilated(tree, 3))));
+    const QImage frame = settledGrab();
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
+    QVERIFY(labelShare(frame, startProjection(frame.size()), QVector3D(-2, 6, 0)) > 0.05);
+}
+
+void EndToEndTest::dragsAndWheelMoveTheCamera()
+{
+    const QStringList drags[] = {
+        {"mousemove", "--window", window, "256", "256", "mousedown", "2", "mousemove", "--window", window, "300",
+         "280", "mouseup", "2"},
+        {"mousemove", "--window", window, "256", "256", "mousedown", "3", "mousemove", "--window", window, "220",
+         "270", "mouseup", "3"},
+        {"mousemove", "--window", window, "256", "256", "click", "4"},
+        {"mousemove", "--window", window, "256", "256", "click", "5", "click", "5"},
+    };
+    for (const QStringList &drag : drags) {
+        const QImage before = settledGrab();
+        xdotool(drag);
+        QVERIFY2(settledGrab() != before, qPrintable(drag.join(' ')));
+    }
+}
+
+void EndToEndTest::resizeKeepsTheScene()
+{
+    xdotool({"windowsize", window, "640", "400"});
+    const QImage frame = settledGrab();
+    QCOMPARE(frame.size(), QSize(640, 400));
+    int orange = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            orange += isOrange(frame.pixel(x, y));
+    QVERIFY(orange > 500);
+}
+
+void EndToEndTest::closingExitsWithStatusZero()
+{
+    requestClose(window.toULong());
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(EndToEndTest)
+#include "tst_endtoend.moc"

@@ -1,0 +1,250 @@
+#include "BitmapFontProbe.h"
+#include "FontGlFixture.h"
+#include "TextLabelProbe.h"
+#include "text/TextLabel.h"
+
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
+#include <QtTest>
+#include <memory>
+
+#ifndef GL_PRIMITIVES_GENERATED
+#define GL_PRIMITIVES_GENERATED 0x8C87
+#endif
+
+Q_DECLARE_METATYPE(Glyph)
+
+namespace {
+
+const QString heDescriptor = QStringLiteral(FIXTURES_DIR "/he.fnt");
+const QString heAtlas = QStringLiteral(FIXTURES_DIR "/he.png");
+
+Glyph glyph(int xOffset, int yOffset, int width, int height, int xAdvance)
+{
+    Glyph g;
+    g.xOffset = xOffset;
+    g.yOffset = yOffset;
+    g.width = width;
+    g.height = height;
+    g.xAdvance = xAdvance;
+    return g;
+}
+
+// A model matrix made of a scale in x and y followed by a translation.
+QMatrix4x4 scaledAt(const QVector3D &translation, float scaleX, float scaleY)
+{
+    return QMatrix4x4(scaleX, 0, 0, translation.x(), 0, scaleY, 0, translation.y(), 0, 0, 1,
+                      translation.z(), 0, 0, 0, 1);
+}
+
+bool nearlyEqual(const QMatrix4x4 &a, const QMatrix4x4 &b)
+{
+    for (int i = 0; i < 16; ++i)
+        if (qAbs(a.constData()[i] - b.constData()[i]) > 1e-5f)
+            return false;
+    return true;
+}
+
+QByteArray text(const QMatrix4x4 &m)
+{
+    QString out;
+    QDebug(&out) << m;
+    return out.toUtf8();
+}
+
+bool isOrange(const QColor &color)
+{
+    return color.red() > 240 && color.green() > 150 && color.green() < 180 && color.blue() < 20;
+}
+
+// The image pixel under a point given in normalised device coordinates.
+QColor pixelAt(const QImage &image, float x, float y)
+{
+    return image.pixelColor(int((x + 1) / 2 * image.width()), int((1 - y) / 2 * image.height()));
+}
+
+} // namespace
+
+class TextLabelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void placeGlyph_data();
+    void placeGlyph();
+    void drawLeavesTheLastGlyphsMatrices();
+    void emptyTextOnlyBindsTheFont();
+    void primitivesDrawn_data();
+    void primitivesDrawn();
+    void rendersOrangeWhereTheGlyphIsOpaque();
+
+private:
+    FontGlFixture gl;
+    QOpenGLShaderProgram program;
+    BitmapFont *heFont = nullptr;
+};
+
+void TextLabelTest::initTestCase()
+{
+    QVERIFY(gl.makeCurrent());
+    QVERIFY(FontGlFixture::linkFontProgram(program));
+    heFont = new BitmapFont(&program, heDescriptor, heAtlas, 0);
+}
+
+void TextLabelTest::cleanupTestCase()
+{
+    delete heFont;
+}
+
+void TextLabelTest::placeGlyph_data()
+{
+    QTest::addColumn<QVector3D>("origin");
+    QTest::addColumn<float>("pen");
+    QTest::addColumn<Glyph>("glyph");
+    QTest::addColumn<QVector3D>("translation");
+    QTest::addColumn<float>("scaleX");
+    QTest::addColumn<float>("scaleY");
+    QTest::addColumn<float>("nextPen");
+
+    const Glyph h = glyph(-2, 5, 47, 59, 57);
+    const Glyph e = glyph(-5, 15, 44, 50, 48);
+    const QVector3D origin(1, 2, 3);
+    QTest::newRow("H first") << origin << 0.0f << h << QVector3D(0.98f, 1.95f, 3) << 0.47f << 0.59f
+                             << 0.4645f;
+    QTest::newRow("e after H") << origin << 0.4645f << e << QVector3D(1.4145f, 1.85f, 3) << 0.44f
+                               << 0.5f << 0.8225f;
+    QTest::newRow("space") << QVector3D() << 0.0f << glyph(-8, 0, 0, 0, 28)
+                           << QVector3D(-0.08f, 0, 0) << 0.0f << 0.0f << 0.158f;
+    QTest::newRow("missing character")
+        << origin << 0.5f << Glyph() << QVector3D(1.5f, 2, 3) << 0.0f << 0.0f << 0.5f;
+}
+
+void TextLabelTest::placeGlyph()
+{
+    QFETCH(QVector3D, origin);
+    QFETCH(float, pen);
+    QFETCH(Glyph, glyph);
+    QFETCH(QVector3D, translation);
+    QFETCH(float, scaleX);
+    QFETCH(float, scaleY);
+    QFETCH(float, nextPen);
+
+    const QMatrix4x4 model = TextLabel::placeGlyph(origin, glyph, pen);
+    const QMatrix4x4 expected = scaledAt(translation, scaleX, scaleY);
+    QVERIFY2(nearlyEqual(model, expected), text(model));
+    QVERIFY2(qAbs(pen - nextPen) < 1e-6f, QByteArray::number(pen, 'g', 9));
+}
+
+void TextLabelTest::drawLeavesTheLastGlyphsMatrices()
+{
+    QMatrix4x4 projView;
+    projView.perspective(45, 1, 0.1f, 100);
+    projView.lookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+
+    TextLabel label(heFont, QStringLiteral("He"));
+    label.setPosition({1, 2, 3});
+    label.draw(projView);
+
+    const QMatrix4x4 lastModel = scaledAt({1.4145f, 1.85f, 3}, 0.44f, 0.5f);
+    const TextLabelProbe probe{label};
+    QVERIFY2(nearlyEqual(probe.modelMatrix(), lastModel), text(probe.modelMatrix()));
+    QVERIFY2(nearlyEqual(probe.mvpMatrix(), projView * lastModel), text(probe.mvpMatrix()));
+}
+
+void TextLabelTest::emptyTextOnlyBindsTheFont()
+{
+    TextLabel label(heFont, QStringLiteral("H"));
+    label.draw(QMatrix4x4());
+    const TextLabelProbe probe{label};
+    const QMatrix4x4 model = probe.modelMatrix();
+    const QMatrix4x4 mvp = probe.mvpMatrix();
+
+    QOpenGLFunctions *f = QOpenGLContext::currentContext()->functions();
+    f->glUseProgram(0);
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    label.setText(QString());
+    QMatrix4x4 other;
+    other.translate(5, 5, 5);
+    label.draw(other);
+
+    QCOMPARE(probe.modelMatrix(), model);
+    QCOMPARE(probe.mvpMatrix(), mvp);
+    GLint current = 0;
+    f->glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    QCOMPARE(GLuint(current), program.programId());
+    f->glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
+    QCOMPARE(GLuint(current), BitmapFontProbe{*heFont}.texture().textureId());
+}
+
+void TextLabelTest::primitivesDrawn_data()
+{
+    QTest::addColumn<bool>("emptyFont");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("triangles");
+
+    QTest::newRow("two glyphs, a strip each") << false << "He" << 4;
+    QTest::newRow("a missing character still draws") << false << "Z" << 2;
+    QTest::newRow("empty text") << false << "" << 0;
+    QTest::newRow("empty font") << true << "He" << 0;
+}
+
+void TextLabelTest::primitivesDrawn()
+{
+    QFETCH(bool, emptyFont);
+    QFETCH(QString, text);
+    QFETCH(int, triangles);
+
+    std::unique_ptr<BitmapFont> empty;
+    if (emptyFont) {
+        const QString absent = QStringLiteral(FIXTURES_DIR "/absent.fnt");
+        QTest::ignoreMessage(QtDebugMsg,
+                             qPrintable("Failed to open the file:  \"" + absent + "\""));
+        empty = std::make_unique<BitmapFont>(&program, absent, heAtlas, 0);
+    }
+    TextLabel label(emptyFont ? empty.get() : heFont, text);
+
+    QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
+    while (f->glGetError() != GL_NO_ERROR) {
+    }
+    GLuint query = 0;
+    f->glGenQueries(1, &query);
+    f->glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    label.draw(QMatrix4x4());
+    f->glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint primitives = 0;
+    f->glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+    f->glDeleteQueries(1, &query);
+
+    QCOMPARE(int(primitives), triangles);
+    QCOMPARE(f->glGetError(), GLenum(GL_NO_ERROR));
+}
+
+void TextLabelTest::rendersOrangeWhereTheGlyphIsOpaque()
+{
+    // Only H's rectangle of the fixture atlas is opaque.
+    QOpenGLFramebufferObject target(64, 64);
+    QVERIFY(target.bind());
+    QOpenGLFunctions *f = QOpenGLContext::currentContext()->functions();
+    f->glViewport(0, 0, 64, 64);
+    f->glClearColor(0, 0, 0, 1);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+
+    TextLabel label(heFont, QStringLiteral("He"));
+    label.setPosition({-0.5f, 0.5f, 0});
+    label.draw(QMatrix4x4());
+    const QImage image = target.toImage();
+    target.release();
+
+    // H covers x -0.52..-0.05, y -0.14..0.45; e covers x -0.0855..0.3545, y -0.15..0.35.
+    for (const QPointF &inH : {QPointF(-0.285, 0.155), QPointF(-0.45, 0.4), QPointF(-0.1, -0.1)})
+        QVERIFY2(isOrange(pixelAt(image, inH.x(), inH.y())),
+                 qPrintable(pixelAt(image, inH.x(), inH.y()).name()));
+    for (const QPointF &outside :
+         {QPointF(0.15, 0.1), QPointF(-0.6, 0.155), QPointF(-0.285, 0.55), QPointF(-0.285, -0.25)})
+        QCOMPARE(pixelAt(image, outside.x(), outside.y()), QColor(Qt::black));
+}
+
+QTEST_MAIN(TextLabelTest)
+#include "tst_textlabel.moc"
