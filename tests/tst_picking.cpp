@@ -1,30 +1,10 @@
+#include "Input.h"
+#include "ObservedWidget.h"
 #include "SceneView.h"
 
 #include <QOpenGLContext>
-#include <QOpenGLDebugLogger>
 #include <QOpenGLFunctions>
 #include <QtTest>
-
-// Logs every GL message from the moment the context exists.
-class ObservedWidget : public Widget
-{
-public:
-    QOpenGLDebugLogger logger;
-    QStringList errors;
-
-protected:
-    void initializeGL() override
-    {
-        if (logger.initialize()) {
-            connect(&logger, &QOpenGLDebugLogger::messageLogged, [this](const QOpenGLDebugMessage &message) {
-                if (message.type() == QOpenGLDebugMessage::ErrorType)
-                    errors << message.message();
-            });
-            logger.startLogging(QOpenGLDebugLogger::SynchronousLogging);
-        }
-        Widget::initializeGL();
-    }
-};
 
 class PickingTest : public QObject
 {
@@ -194,15 +174,12 @@ void PickingTest::sessionRaisesNoGlError()
     QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(400, 300));
     QTest::qWait(100);
     QTest::mousePress(&widget, Qt::MiddleButton, {}, centre);
-    QTest::mouseMove(&widget, centre + QPoint(40, 25));
+    dragTo(&widget, centre + QPoint(40, 25), Qt::MiddleButton);
     QTest::mouseRelease(&widget, Qt::MiddleButton, {}, centre + QPoint(40, 25));
     QTest::mousePress(&widget, Qt::RightButton, {}, centre);
-    QTest::mouseMove(&widget, centre + QPoint(-30, 10));
+    dragTo(&widget, centre + QPoint(-30, 10), Qt::RightButton);
     QTest::mouseRelease(&widget, Qt::RightButton, {}, centre + QPoint(-30, 10));
-    const QPointF wheelAt(centre);
-    QWheelEvent wheel(wheelAt, wheelAt, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&widget, &wheel);
+    turnWheel(&widget, 120);
     QTest::qWait(100);
     widget.resize(300, 200);
     QTest::qWait(100);

@@ -175,8 +175,10 @@ void Widget::resizeGL(int w, int h)
     pickSize = QSize(qMax(1, qRound(w * ratio)), qMax(1, qRound(h * ratio)));
     glViewport(0, 0, pickSize.width(), pickSize.height());
 
+    // A collapsed window has no aspect ratio; 0 / 0 would fill the projection with NaNs.
+    const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
     projMatrix.setToIdentity();
-    projMatrix.perspective(50.0f, static_cast<float>(w) / static_cast<float>(h), 0.1f, 500.0f);
+    projMatrix.perspective(50.0f, aspect, 0.1f, 500.0f);
     emit sizeChanged(static_cast<float>(w), static_cast<float>(h));
 
     deletePickFramebuffer();

@@ -7,6 +7,7 @@ struct WidgetProbe
 {
     Widget &widget;
 
+    void resizeGL(int w, int h) const { widget.resizeGL(w, h); }
     CameraRotator &camera() const { return widget.cameraRotator; }
     const QMatrix4x4 &viewMatrix() const { return widget.viewMatrix; }
     const QMatrix4x4 &projMatrix() const { return widget.projMatrix; }

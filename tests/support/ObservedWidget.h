@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/Widget.h"
+
+#include <QOpenGLDebugLogger>
+#include <QStringList>
+
+// The viewer window with a GL debug logger that collects every error from the
+// moment its context exists. Give it a format with the DebugContext option.
+class ObservedWidget : public Widget
+{
+public:
+    QOpenGLDebugLogger logger;
+    QStringList errors;
+
+    ~ObservedWidget() override
+    {
+        // The logger detaches from the context it logs, which must be current.
+        makeCurrent();
+        logger.stopLogging();
+    }
+
+protected:
+    void initializeGL() override
+    {
+        if (logger.initialize()) {
+            connect(&logger, &QOpenGLDebugLogger::messageLogged, this, [this](const QOpenGLDebugMessage &message) {
+                if (message.type() == QOpenGLDebugMessage::ErrorType)
+                    errors << message.message();
+            });
+            logger.startLogging(QOpenGLDebugLogger::SynchronousLogging);
+        }
+        Widget::initializeGL();
+    }
+};

@@ -1,0 +1,162 @@
+// Legal but extreme use of the window: tiny and huge sizes, zooming through
+// the orbit centre, a storm of clicks, drags with two buttons held. Nothing
+// may crash, raise a GL error or put a NaN into the matrices.
+#include "Input.h"
+#include "ObservedWidget.h"
+#include "WidgetProbe.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <cmath>
+
+class ExtremeUseTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void extremeSizes_data();
+    void extremeSizes();
+    void collapsedSizeKeepsTheProjectionFinite_data();
+    void collapsedSizeKeepsTheProjectionFinite();
+    void zoomThroughTheOrbitCentre();
+    void thousandRapidClicks();
+    void dragWithBothButtonsHeld();
+
+private:
+    void verifyFiniteMatrices();
+    void wheel(int notches);
+
+    ObservedWidget *widget = nullptr;
+};
+
+static bool isFinite(const QMatrix4x4 &matrix)
+{
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(matrix.constData()[i]))
+            return false;
+    return true;
+}
+
+void ExtremeUseTest::init()
+{
+    widget = new ObservedWidget;
+    QSurfaceFormat format = Widget::requestedFormat();
+    format.setOption(QSurfaceFormat::DebugContext);
+    widget->setFormat(format);
+    QSignalSpy frames(widget, &QOpenGLWidget::frameSwapped);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    QTRY_VERIFY(frames.count() > 0);
+    QVERIFY(widget->logger.isLogging());
+}
+
+void ExtremeUseTest::cleanup()
+{
+    QVERIFY2(widget->errors.isEmpty(), qPrintable(widget->errors.join('\n')));
+    delete widget;
+    widget = nullptr;
+}
+
+void ExtremeUseTest::verifyFiniteMatrices()
+{
+    const WidgetProbe probe{*widget};
+    QVERIFY(isFinite(probe.viewMatrix()));
+    QVERIFY(isFinite(probe.projMatrix()));
+    QVERIFY(isFinite(probe.projViewMatrix()));
+}
+
+void ExtremeUseTest::wheel(int notches)
+{
+    for (int i = 0; i < qAbs(notches); ++i)
+        turnWheel(widget, notches > 0 ? 120 : -120);
+}
+
+void ExtremeUseTest::extremeSizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1 x 1") << QSize(1, 1);
+    QTest::newRow("4096 x 2160") << QSize(4096, 2160);
+    QTest::newRow("1 x 2000") << QSize(1, 2000);
+}
+
+void ExtremeUseTest::extremeSizes()
+{
+    QFETCH(QSize, size);
+    QSignalSpy frames(widget, &QOpenGLWidget::frameSwapped);
+    widget->resize(size);
+    QTRY_VERIFY(frames.count() > 0);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(size.width() - 1, size.height() - 1));
+    QTRY_VERIFY(!WidgetProbe{*widget}.clickPending());
+    verifyFiniteMatrices();
+    QVERIFY(WidgetProbe{*widget}.pickFramebuffer() != 0);
+}
+
+void ExtremeUseTest::collapsedSizeKeepsTheProjectionFinite_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("no height") << QSize(300, 0);
+    QTest::newRow("nothing") << QSize(0, 0);
+}
+
+void ExtremeUseTest::collapsedSizeKeepsTheProjectionFinite()
+{
+    QFETCH(QSize, size);
+    widget->makeCurrent();
+    WidgetProbe{*widget}.resizeGL(size.width(), size.height());
+    widget->doneCurrent();
+    QVERIFY(isFinite(WidgetProbe{*widget}.projMatrix()));
+    widget->resize(300, 200);
+    widget->repaint();
+    verifyFiniteMatrices();
+}
+
+void ExtremeUseTest::zoomThroughTheOrbitCentre()
+{
+    // Ten units away at 0.24 per notch: 100 notches pass the centre and beyond.
+    for (int step = 0; step < 10; ++step) {
+        wheel(10);
+        widget->repaint();
+        verifyFiniteMatrices();
+    }
+    wheel(-100);
+    widget->repaint();
+    verifyFiniteMatrices();
+}
+
+void ExtremeUseTest::thousandRapidClicks()
+{
+    for (int i = 0; i < 1000; ++i) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint((i * 37) % widget->width(), (i * 91) % widget->height()));
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(!WidgetProbe{*widget}.clickPending());
+    const WidgetProbe probe{*widget};
+    QVERIFY(probe.houseSelected() != probe.treeSelected());
+    verifyFiniteMatrices();
+}
+
+void ExtremeUseTest::dragWithBothButtonsHeld()
+{
+    const QPoint start(256, 256);
+    const WidgetProbe probe{*widget};
+    const QMatrix4x4 before = probe.viewMatrix();
+    QTest::mousePress(widget, Qt::MiddleButton, {}, start);
+    QTest::mousePress(widget, Qt::RightButton, {}, start);
+    for (int i = 1; i <= 20; ++i)
+        dragTo(widget, start + QPoint(7 * i, -5 * i), Qt::MiddleButton | Qt::RightButton);
+    QVERIFY(probe.viewMatrix() != before);
+    // Releasing one button ends both drags.
+    QTest::mouseRelease(widget, Qt::RightButton, {}, start + QPoint(140, -100));
+    const QMatrix4x4 afterRelease = probe.viewMatrix();
+    dragTo(widget, start + QPoint(-50, 60), Qt::MiddleButton);
+    QCOMPARE(probe.viewMatrix(), afterRelease);
+    QTest::mouseRelease(widget, Qt::MiddleButton, {}, start + QPoint(-50, 60));
+    widget->repaint();
+    verifyFiniteMatrices();
+}
+
+QTEST_MAIN(ExtremeUseTest)
+#include "tst_extremeuse.moc"
