@@ -17,6 +17,8 @@ public:
     Prism(const QVector<QPointF> &section, float xMin, float xMax);
 
     static Prism box(const QVector3D &min, const QVector3D &max);
+    // The smallest prism holding them all: the convex hull of their sections
+    // swept over their joint x range.
     static Prism hullOf(const QVector<Prism> &prisms);
 
     // Every face pushed out by margin along its normal.

@@ -24,7 +24,8 @@ RevolvedSolid makeTrunk()
 }
 
 // A cone of branches from base to apex. The rim is notched into tips and the
-// underside rises towards the trunk like drooping boughs.
+// underside rises towards the trunk like drooping boughs; the small ring just
+// below the apex keeps the outline as wide there as along the sides.
 RevolvedSolid makeTier(float base, float apex, float radius, float turn)
 {
     const float height = apex - base;
