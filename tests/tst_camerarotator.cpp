@@ -55,8 +55,10 @@ void CameraRotatorTest::startViewMatrix()
                                   {0.0f, 0.0f, 0.0f, 1.0f}};
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
-            QVERIFY2(qAbs(view(row, column) - expected[row][column]) < 1e-5f,
-                     qPrintable(QString("row %1 column %2: %3").arg(row).arg(column).arg(view(row, column))));
+            QVERIFY2(
+                qAbs(view(row, column) - expected[row][column]) < 1e-5f,
+                qPrintable(
+                    QString("row %1 column %2: %3").arg(row).arg(column).arg(view(row, column))));
 }
 
 void CameraRotatorTest::viewMatrixIsTranslationTimesRotations()
@@ -84,29 +86,63 @@ void CameraRotatorTest::steps_data()
     const float perPixelX = 90.0f / 512.0f;
     const float perPixelY = 180.0f / 512.0f;
 
-    QTest::newRow("moves without a drag do nothing") << "rotate 10 10; pan 10 10" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 0;
-    QTest::newRow("rotation without motion is silent") << "startRotating 5 5; rotate 5 5" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 0;
-    QTest::newRow("start factors before any size") << "startRotating 0 0; rotate 3 10" << 15.0f + 10 * perPixelX << 40.0f + 3 * perPixelY << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("vertical scaled by width, horizontal by height") << "size 90 360; startRotating 0 0; rotate 6 10" << 25.0f << 43.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("zero size keeps the factors") << "size 0 0; size -5 100; startRotating 0 0; rotate 0 10" << 15.0f + 10 * perPixelX << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("clamped at +85") << "startRotating 0 0; rotate 0 512" << 85.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("at +85 more downward motion is silent") << "startRotating 0 0; rotate 0 512; rotate 0 600" << 85.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("at +85 horizontal motion still turns") << "size 90 180; startRotating 0 0; rotate 0 100; rotate 10 200" << 85.0f << 50.0f << 10.0f << -2.0f << 2.0f << 2;
-    QTest::newRow("clamped at -85") << "startRotating 0 0; rotate 0 -2000" << -85.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("exactly -85 stays") << "size 90 180; startRotating 0 0; rotate 0 -100" << -85.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("azimuth is not wrapped") << "startRotating 0 0; rotate 1024 0" << 15.0f << 400.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("second rotation start keeps the first point") << "size 90 180; startRotating 0 0; startRotating 50 50; rotate 0 10" << 25.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("pan follows the mouse") << "startPanning 0 0; pan 100 -50" << 15.0f << 40.0f << 10.0f << -1.0f << 1.5f << 1;
-    QTest::newRow("pan emits without motion") << "startPanning 3 3; pan 3 3" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("second pan start keeps the first point") << "startPanning 0 0; startPanning 50 50; pan 100 0" << 15.0f << 40.0f << 10.0f << -1.0f << 2.0f << 1;
-    QTest::newRow("pan steps accumulate") << "startPanning 0 0; pan 50 0; pan 100 100" << 15.0f << 40.0f << 10.0f << -1.0f << 3.0f << 2;
-    QTest::newRow("one notch zooms in by 0.24") << "zoom 120" << 15.0f << 40.0f << 9.76f << -2.0f << 2.0f << 1;
-    QTest::newRow("zoom out and through zero") << "zoom -120; zoom 6000" << 15.0f << 40.0f << -1.76f << -2.0f << 2.0f << 2;
-    QTest::newRow("horizontal wheel still emits") << "zoom 0" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
-    QTest::newRow("stop ends both drags") << "startRotating 0 0; startPanning 0 0; stopRotating; stopPanning; rotate 50 50; pan 50 50" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 0;
-    QTest::newRow("stopping rotation leaves panning") << "startRotating 0 0; startPanning 0 0; stopRotating; rotate 50 50; pan 50 50" << 15.0f << 40.0f << 10.0f << -1.5f << 2.5f << 1;
-    QTest::newRow("both drags at once emit twice") << "size 90 180; startRotating 0 0; startPanning 0 0; rotate 10 10; pan 10 10" << 25.0f << 50.0f << 10.0f << -1.9f << 2.1f << 2;
-    QTest::newRow("restarted drag takes the new point") << "size 90 180; startRotating 0 0; stopRotating; startRotating 100 100; rotate 100 110" << 25.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("moves without a drag do nothing")
+        << "rotate 10 10; pan 10 10" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 0;
+    QTest::newRow("rotation without motion is silent")
+        << "startRotating 5 5; rotate 5 5" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 0;
+    QTest::newRow("start factors before any size")
+        << "startRotating 0 0; rotate 3 10" << 15.0f + 10 * perPixelX << 40.0f + 3 * perPixelY
+        << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("vertical scaled by width, horizontal by height")
+        << "size 90 360; startRotating 0 0; rotate 6 10" << 25.0f << 43.0f << 10.0f << -2.0f << 2.0f
+        << 1;
+    QTest::newRow("zero size keeps the factors")
+        << "size 0 0; size -5 100; startRotating 0 0; rotate 0 10" << 15.0f + 10 * perPixelX
+        << 40.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("clamped at +85")
+        << "startRotating 0 0; rotate 0 512" << 85.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("at +85 more downward motion is silent")
+        << "startRotating 0 0; rotate 0 512; rotate 0 600" << 85.0f << 40.0f << 10.0f << -2.0f
+        << 2.0f << 1;
+    QTest::newRow("at +85 horizontal motion still turns")
+        << "size 90 180; startRotating 0 0; rotate 0 100; rotate 10 200" << 85.0f << 50.0f << 10.0f
+        << -2.0f << 2.0f << 2;
+    QTest::newRow("clamped at -85")
+        << "startRotating 0 0; rotate 0 -2000" << -85.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("exactly -85 stays") << "size 90 180; startRotating 0 0; rotate 0 -100" << -85.0f
+                                       << 40.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("azimuth is not wrapped")
+        << "startRotating 0 0; rotate 1024 0" << 15.0f << 400.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("second rotation start keeps the first point")
+        << "size 90 180; startRotating 0 0; startRotating 50 50; rotate 0 10" << 25.0f << 40.0f
+        << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("pan follows the mouse")
+        << "startPanning 0 0; pan 100 -50" << 15.0f << 40.0f << 10.0f << -1.0f << 1.5f << 1;
+    QTest::newRow("pan emits without motion")
+        << "startPanning 3 3; pan 3 3" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("second pan start keeps the first point")
+        << "startPanning 0 0; startPanning 50 50; pan 100 0" << 15.0f << 40.0f << 10.0f << -1.0f
+        << 2.0f << 1;
+    QTest::newRow("pan steps accumulate") << "startPanning 0 0; pan 50 0; pan 100 100" << 15.0f
+                                          << 40.0f << 10.0f << -1.0f << 3.0f << 2;
+    QTest::newRow("one notch zooms in by 0.24")
+        << "zoom 120" << 15.0f << 40.0f << 9.76f << -2.0f << 2.0f << 1;
+    QTest::newRow("zoom out and through zero")
+        << "zoom -120; zoom 6000" << 15.0f << 40.0f << -1.76f << -2.0f << 2.0f << 2;
+    QTest::newRow("horizontal wheel still emits")
+        << "zoom 0" << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
+    QTest::newRow("stop ends both drags")
+        << "startRotating 0 0; startPanning 0 0; stopRotating; stopPanning; rotate 50 50; pan 50 50"
+        << 15.0f << 40.0f << 10.0f << -2.0f << 2.0f << 0;
+    QTest::newRow("stopping rotation leaves panning")
+        << "startRotating 0 0; startPanning 0 0; stopRotating; rotate 50 50; pan 50 50" << 15.0f
+        << 40.0f << 10.0f << -1.5f << 2.5f << 1;
+    QTest::newRow("both drags at once emit twice")
+        << "size 90 180; startRotating 0 0; startPanning 0 0; rotate 10 10; pan 10 10" << 25.0f
+        << 50.0f << 10.0f << -1.9f << 2.1f << 2;
+    QTest::newRow("restarted drag takes the new point")
+        << "size 90 180; startRotating 0 0; stopRotating; startRotating 100 100; rotate 100 110"
+        << 25.0f << 40.0f << 10.0f << -2.0f << 2.0f << 1;
 }
 
 void CameraRotatorTest::steps()

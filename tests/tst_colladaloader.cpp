@@ -26,7 +26,9 @@ static QString library(const QString &meshContent)
 
 static QByteArray document(const QString &body)
 {
-    return QStringLiteral("<?xml version=\"1.0\"?><COLLADA><asset/>%1</COLLADA>").arg(body).toUtf8();
+    return QStringLiteral("<?xml version=\"1.0\"?><COLLADA><asset/>%1</COLLADA>")
+        .arg(body)
+        .toUtf8();
 }
 
 // One triangle stored Z-up: (0,0,0), (1,0,0), (0,1,0), all with normal (0,0,1).
@@ -57,12 +59,15 @@ void ColladaLoaderTest::expand_data()
     const QVector<float> none;
     QTest::newRow("one triangle") << document(library(sources + polylist(triangle)))
                                   << trianglePositions;
-    QTest::newRow("triangles element") << document(library(sources + "<triangles count=\"1\"><p>" + triangle + "</p></triangles>"))
-                                       << trianglePositions;
+    QTest::newRow("triangles element")
+        << document(library(sources + "<triangles count=\"1\"><p>" + triangle + "</p></triangles>"))
+        << trianglePositions;
     QTest::newRow("sources found by id wherever they stand")
-        << document(library(texCoords + polylist(triangle) + normals + positions)) << trianglePositions;
+        << document(library(texCoords + polylist(triangle) + normals + positions))
+        << trianglePositions;
     QTest::newRow("double space gives an empty piece")
-        << document(library(source("positions", "0  1 2 5 6") + normals + texCoords + polylist("0 0 0 1 0 0 0 0 0")))
+        << document(library(source("positions", "0  1 2 5 6") + normals + texCoords +
+                            polylist("0 0 0 1 0 0 0 0 0")))
         << QVector<float>{0, 1, -0.0f, 2, 6, -5, 0, 1, 0};
     QTest::newRow("fractional index truncates")
         << document(library(sources + polylist("0 0 0 1.9 0 1 2.9 0 2.5"))) << trianglePositions;
@@ -70,30 +75,37 @@ void ColladaLoaderTest::expand_data()
         << document(library(sources + polylist("2 0 0 2 0 0 2 0 0") + polylist(triangle)))
         << trianglePositions;
     QTest::newRow("geometry must be the library's first element")
-        << document("<library_geometries><asset/><geometry id=\"A-mesh\"><mesh>" + sources + polylist(triangle) + "</mesh></geometry></library_geometries>")
+        << document("<library_geometries><asset/><geometry id=\"A-mesh\"><mesh>" + sources +
+                    polylist(triangle) + "</mesh></geometry></library_geometries>")
         << none;
     QTest::newRow("mesh must be the geometry's first element")
-        << document("<library_geometries><geometry id=\"A-mesh\"><extra/><mesh>" + sources + polylist(triangle) + "</mesh></geometry></library_geometries>")
+        << document("<library_geometries><geometry id=\"A-mesh\"><extra/><mesh>" + sources +
+                    polylist(triangle) + "</mesh></geometry></library_geometries>")
         << none;
     QTest::newRow("comments and white space before elements do not count")
-        << document("<library_geometries> <!-- x --> <geometry id=\"A-mesh\"><!-- y --><mesh>" + sources + polylist(triangle) + "</mesh></geometry></library_geometries>")
+        << document("<library_geometries> <!-- x --> <geometry id=\"A-mesh\"><!-- y --><mesh>" +
+                    sources + polylist(triangle) + "</mesh></geometry></library_geometries>")
         << trianglePositions;
     QTest::newRow("a second library replaces what it matches")
         << document(library(sources + polylist("2 0 0 2 0 0 2 0 0")) + library(polylist(triangle)))
         << trianglePositions;
     QTest::newRow("index list starting with a comment")
-        << document(library(sources + "<polylist><p><!-- none -->" + triangle + "</p></polylist>")) << none;
+        << document(library(sources + "<polylist><p><!-- none -->" + triangle + "</p></polylist>"))
+        << none;
     QTest::newRow("no index list") << document(library(sources)) << none;
     QTest::newRow("prefixed names do not match")
-        << document("<c:library_geometries xmlns:c=\"urn:x\"><geometry><mesh>" + sources + polylist(triangle) + "</mesh></geometry></c:library_geometries>")
+        << document("<c:library_geometries xmlns:c=\"urn:x\"><geometry><mesh>" + sources +
+                    polylist(triangle) + "</mesh></geometry></c:library_geometries>")
         << none;
     QTest::newRow("line break does not separate values")
-        << document(library(source("positions", "0 0 0 1 0 0 0 1\n0 0") + normals + texCoords + polylist(triangle)))
+        << document(library(source("positions", "0 0 0 1 0 0 0 1\n0 0") + normals + texCoords +
+                            polylist(triangle)))
         << QVector<float>{0, 0, 0, 1, 0, 0, 0, 0, 0};
     QTest::newRow("partial triangle is dropped")
         << document(library(sources + polylist(triangle + " 0 0 0 1 0 1"))) << trianglePositions;
     QTest::newRow("out-of-range position drops its triangle")
-        << document(library(sources + polylist("0 0 0 1 0 1 3 0 2 " + triangle))) << trianglePositions;
+        << document(library(sources + polylist("0 0 0 1 0 1 3 0 2 " + triangle)))
+        << trianglePositions;
     QTest::newRow("out-of-range normal drops its triangle")
         << document(library(sources + polylist("0 1 0 1 0 1 2 0 2"))) << none;
     QTest::newRow("out-of-range texture coordinate drops its triangle")
@@ -101,12 +113,14 @@ void ColladaLoaderTest::expand_data()
     QTest::newRow("negative index drops its triangle")
         << document(library(sources + polylist("0 0 0 -1 0 1 2 0 2"))) << none;
     QTest::newRow("huge and infinite indices drop their triangles")
-        << document(library(sources + polylist("0 0 0 1e30 0 1 2 0 2 0 0 0 1e40 0 1 2 0 2 nan 0 0 1 0 1 2 0 2")))
+        << document(library(
+               sources + polylist("0 0 0 1e30 0 1 2 0 2 0 0 0 1e40 0 1 2 0 2 nan 0 0 1 0 1 2 0 2")))
         << none;
     QTest::newRow("missing normals drop every triangle")
         << document(library(positions + texCoords + polylist(triangle))) << none;
     QTest::newRow("short position array drops the triangle")
-        << document(library(source("positions", "0 0 0 1 0 0 0 1") + normals + texCoords + polylist(triangle)))
+        << document(library(source("positions", "0 0 0 1 0 0 0 1") + normals + texCoords +
+                            polylist(triangle)))
         << none;
     QTest::newRow("not well-formed XML") << QByteArray("<COLLADA><library_geometries>") << none;
     QTest::newRow("empty document") << QByteArray() << none;
@@ -126,8 +140,9 @@ void ColladaLoaderTest::expand()
 
 void ColladaLoaderTest::convertsAxesOfPositionsAndNormals()
 {
-    const QByteArray doc = document(library(source("positions", "1 2 3") + source("normals", "0 0 1 4 5 6") +
-                                            texCoords + polylist("0 0 0 0 1 0 0 0 0")));
+    const QByteArray doc =
+        document(library(source("positions", "1 2 3") + source("normals", "0 0 1 4 5 6") +
+                         texCoords + polylist("0 0 0 0 1 0 0 0 0")));
     const MeshArrays mesh = ColladaLoader::expand(doc);
     QCOMPARE(mesh.vertexCount, 3);
     QCOMPARE(mesh.positions.mid(0, 3), (QVector<float>{1, 3, -2}));
@@ -136,8 +151,8 @@ void ColladaLoaderTest::convertsAxesOfPositionsAndNormals()
 
 void ColladaLoaderTest::keepsTextureCoordinatesAsStored()
 {
-    const QByteArray doc = document(library(positions + normals + source("map-0", "0.25 0.75 1.5 -2") +
-                                            polylist("0 0 1 1 0 0 2 0 1")));
+    const QByteArray doc = document(library(
+        positions + normals + source("map-0", "0.25 0.75 1.5 -2") + polylist("0 0 1 1 0 0 2 0 1")));
     const MeshArrays mesh = ColladaLoader::expand(doc);
     QCOMPARE(mesh.texCoords, (QVector<float>{1.5f, -2, 0.25f, 0.75f, 1.5f, -2}));
 }

@@ -32,7 +32,8 @@ ScreenProjection startProjection(const QSize &size)
 {
     QMatrix4x4 projection;
     projection.perspective(50.0f, float(size.width()) / float(size.height()), 0.1f, 500.0f);
-    return ScreenProjection{projection * CameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f).viewMatrix(), size};
+    return ScreenProjection{
+        projection * CameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f).viewMatrix(), size};
 }
 
 // Asks the window to close the way a window manager's close button does.
@@ -74,7 +75,8 @@ private:
     void xdotool(const QStringList &arguments) const;
     void click(const QPoint &at, int button = 1) const;
     // Orange pixels in the box where a label anchored at `anchor` hangs.
-    double labelShare(const QImage &frame, const ScreenProjection &projection, const QVector3D &anchor) const;
+    double labelShare(const QImage &frame, const ScreenProjection &projection,
+                      const QVector3D &anchor) const;
 
     QProcess viewer;
     QString window;
@@ -96,10 +98,11 @@ void EndToEndTest::initTestCase()
     viewer.setProcessChannelMode(QProcess::ForwardedChannels);
     viewer.start(QStringLiteral(VIEWER_EXECUTABLE), QStringList());
     QVERIFY(viewer.waitForStarted());
-    window = QString::fromLatin1(run("xdotool", {"search", "--sync", "--onlyvisible", "--name",
-                                                 "^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$"}))
-                 .split('\n', Qt::SkipEmptyParts)
-                 .value(0);
+    window =
+        QString::fromLatin1(run("xdotool", {"search", "--sync", "--onlyvisible", "--name",
+                                            "^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$"}))
+            .split('\n', Qt::SkipEmptyParts)
+            .value(0);
     QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
     const QByteArray geometry = run("xdotool", {"getwindowgeometry", window});
     QVERIFY2(geometry.contains("Geometry: 512x512"), geometry.constData());
@@ -115,7 +118,8 @@ void EndToEndTest::cleanupTestCase()
 
 QImage EndToEndTest::grab() const
 {
-    return QImage::fromData(run("import", {"-window", window, "png:-"}), "PNG").convertToFormat(QImage::Format_RGB32);
+    return QImage::fromData(run("import", {"-window", window, "png:-"}), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Grabs until two grabs agree, so that the frames a click asks for are shown.
@@ -139,11 +143,12 @@ void EndToEndTest::xdotool(const QStringList &arguments) const
 
 void EndToEndTest::click(const QPoint &at, int button) const
 {
-    xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click",
-             QString::number(button)});
+    xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
+             "click", QString::number(button)});
 }
 
-double EndToEndTest::labelShare(const QImage &frame, const ScreenProjection &projection, const QVector3D &anchor) const
+double EndToEndTest::labelShare(const QImage &frame, const ScreenProjection &projection,
+                                const QVector3D &anchor) const
 {
     const QPointF topLeft = projection.project(anchor);
     const QPointF bottomRight = projection.project(anchor + QVector3D(2.5f, -0.8f, 0));
@@ -159,7 +164,8 @@ void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
     QCOMPARE(frame.size(), QSize(512, 512));
     const ScreenProjection projection = startProjection(frame.size());
     QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
-    QCOMPARE(orangeShare(frame, mask::without(mask::ring(tree, 2, 4), mask::dilated(house, 12))), 0.0);
+    QCOMPARE(orangeShare(frame, mask::without(mask::ring(tree, 2, 4), mask::dilated(house, 12))),
+             0.0);
     QVERIFY(labelShare(frame, projection, QVector3D(-2, 6, 0)) > 0.05);
     QVERIFY(labelShare(frame, projection, QVector3D(-2, 4.6f, 0)) > 0.05);
 }
@@ -170,7 +176,8 @@ void EndToEndTest::clickOnTheTreeSelectsIt()
     const QImage frame = settledGrab();
     const ScreenProjection projection = startProjection(frame.size());
     QVERIFY(orangeShare(frame, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 4), mask::dilated(tree, 12))) < 0.02);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 4), mask::dilated(tree, 12))) <
+            0.02);
     QVERIFY(labelShare(frame, projection, QVector3D(1, 5, 3)) > 0.05);
     QVERIFY(labelShare(frame, projection, QVector3D(1, 3.6f, 3)) > 0.05);
 }
@@ -196,10 +203,10 @@ void EndToEndTest::clickOnTheHouseSelectsItAgain()
 void EndToEndTest::dragsAndWheelMoveTheCamera()
 {
     const QStringList drags[] = {
-        {"mousemove", "--window", window, "256", "256", "mousedown", "2", "mousemove", "--window", window, "300",
-         "280", "mouseup", "2"},
-        {"mousemove", "--window", window, "256", "256", "mousedown", "3", "mousemove", "--window", window, "220",
-         "270", "mouseup", "3"},
+        {"mousemove", "--window", window, "256", "256", "mousedown", "2", "mousemove", "--window",
+         window, "300", "280", "mouseup", "2"},
+        {"mousemove", "--window", window, "256", "256", "mousedown", "3", "mousemove", "--window",
+         window, "220", "270", "mouseup", "3"},
         {"mousemove", "--window", window, "256", "256", "click", "4"},
         {"mousemove", "--window", window, "256", "256", "click", "5", "click", "5"},
     };

@@ -128,7 +128,8 @@ void ExtremeUseTest::zoomThroughTheOrbitCentre()
 void ExtremeUseTest::thousandRapidClicks()
 {
     for (int i = 0; i < 1000; ++i) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint((i * 37) % widget->width(), (i * 91) % widget->height()));
+        QTest::mouseClick(widget, Qt::LeftButton, {},
+                          QPoint((i * 37) % widget->width(), (i * 91) % widget->height()));
         if (i % 50 == 0)
             QCoreApplication::processEvents();
     }

@@ -30,17 +30,28 @@ static void expectMissingFileLines(const QString &missing)
 {
     if (missing == "models") {
         for (const char *model : {"Ground", "House", "HouseOutline", "Tree", "TreeOutline"})
-            QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("\"Failed to open file: :/Assets/Models/%1.dae\"").arg(model)));
+            QTest::ignoreMessage(
+                QtDebugMsg,
+                qPrintable(QString("\"Failed to open file: :/Assets/Models/%1.dae\"").arg(model)));
         // Qt's own warning for each texture that cannot be read.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QOpenGLTexture::setData.*null image"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QOpenGLTexture::setData.*null image"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QOpenGLTexture::setData.*null image"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QOpenGLTexture::setData.*null image"));
     } else if (missing == "fonts") {
         for (const char *font : {"Candara", "CyrillicSans", "fireflysung"})
-            QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Failed to open the file:  \":/Assets/Fonts/%1.fnt\"").arg(font)));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QOpenGLTexture::setData.*null image"));
+            QTest::ignoreMessage(
+                QtDebugMsg,
+                qPrintable(
+                    QString("Failed to open the file:  \":/Assets/Fonts/%1.fnt\"").arg(font)));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QOpenGLTexture::setData.*null image"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QOpenGLTexture::setData.*null image"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QOpenGLTexture::setData.*null image"));
     }
 }
 

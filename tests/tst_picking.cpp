@@ -62,7 +62,8 @@ void PickingTest::clickOnTheTreeMovesTheBand()
     QVERIFY(view.waitForFirstFrame());
     const QImage house = view.silhouette(houseMesh, view.probe().housePosition());
     const QImage tree = view.silhouette(treeMesh, view.probe().treePosition());
-    const QPoint onTree = mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)));
+    const QPoint onTree =
+        mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)));
     QVERIFY(onTree.x() >= 0);
 
     QTest::mouseClick(&view.widget, Qt::LeftButton, {}, onTree);
@@ -72,7 +73,8 @@ void PickingTest::clickOnTheTreeMovesTheBand()
 
     const QImage frame = view.grab();
     const QImage treeBand = mask::without(mask::ring(tree, 2, 3), house);
-    QVERIFY2(orangeShare(frame, treeBand) > 0.9, qPrintable(QString::number(orangeShare(frame, treeBand))));
+    QVERIFY2(orangeShare(frame, treeBand) > 0.9,
+             qPrintable(QString::number(orangeShare(frame, treeBand))));
     const QImage houseBand = mask::without(mask::ring(house, 2, 4), mask::dilated(tree, 12));
     QVERIFY(orangeShare(frame, houseBand) < 0.02);
 
@@ -110,7 +112,8 @@ void PickingTest::clicksThatChangeNothing()
     if (target == "ground") {
         point = view.project(QVector3D(1.5f, 0, 5)).toPoint();
         const QRgb seen = before.pixel(point * (before.width() / view.widget.width()));
-        QVERIFY2(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60, "not the ground");
+        QVERIFY2(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60,
+                 "not the ground");
     } else if (target == "background") {
         point = QPoint(4, 4);
         QCOMPARE(before.pixel(point), qRgb(51, 51, 51));
@@ -153,7 +156,8 @@ void PickingTest::thousandResizesKeepOnePickFramebuffer()
     QVERIFY(view.probe().pickFramebuffer() != 0);
 
     view.widget.makeCurrent();
-    QVERIFY(QOpenGLContext::currentContext()->functions()->glIsFramebuffer(view.probe().pickFramebuffer()));
+    QVERIFY(QOpenGLContext::currentContext()->functions()->glIsFramebuffer(
+        view.probe().pickFramebuffer()));
     view.widget.doneCurrent();
 }
 

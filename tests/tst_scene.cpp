@@ -86,7 +86,8 @@ void SceneTest::firstFrameOutlinesTheHouseOnly()
 
     const QImage houseBand = mask::without(mask::ring(house, 2, 3), tree);
     QVERIFY(mask::count(houseBand) > 200);
-    QVERIFY2(orangeShare(frame, houseBand) > 0.9, qPrintable(QString::number(orangeShare(frame, houseBand))));
+    QVERIFY2(orangeShare(frame, houseBand) > 0.9,
+             qPrintable(QString::number(orangeShare(frame, houseBand))));
 
     // Round the tree, away from the house and its band, nothing is orange.
     const QImage treeBand = mask::without(mask::ring(tree, 2, 4), mask::dilated(house, 12));
@@ -109,28 +110,36 @@ static QImage triangleIds(const SceneView &view, const MeshArrays &mesh, const Q
         QVector3D corner[3];
         for (int i = 0; i < 3; ++i) {
             const float *p = mesh.positions.constData() + 9 * t + 3 * i;
-            const QVector3D ndc = (projView * QVector4D(QVector3D(p[0], p[1], p[2]) + offset, 1.0f)).toVector3DAffine();
-            corner[i] = QVector3D((ndc.x() + 1) * 0.5f * width, (1 - ndc.y()) * 0.5f * height, ndc.z());
+            const QVector3D ndc = (projView * QVector4D(QVector3D(p[0], p[1], p[2]) + offset, 1.0f))
+                                      .toVector3DAffine();
+            corner[i] =
+                QVector3D((ndc.x() + 1) * 0.5f * width, (1 - ndc.y()) * 0.5f * height, ndc.z());
         }
         const float area = (corner[1].x() - corner[0].x()) * (corner[2].y() - corner[0].y()) -
                            (corner[2].x() - corner[0].x()) * (corner[1].y() - corner[0].y());
         if (qAbs(area) < 1e-6f)
             continue;
-        const int x0 = qMax(0, int(std::floor(qMin(corner[0].x(), qMin(corner[1].x(), corner[2].x())))));
-        const int x1 = qMin(width - 1, int(std::ceil(qMax(corner[0].x(), qMax(corner[1].x(), corner[2].x())))));
-        const int y0 = qMax(0, int(std::floor(qMin(corner[0].y(), qMin(corner[1].y(), corner[2].y())))));
-        const int y1 = qMin(height - 1, int(std::ceil(qMax(corner[0].y(), qMax(corner[1].y(), corner[2].y())))));
+        const int x0 =
+            qMax(0, int(std::floor(qMin(corner[0].x(), qMin(corner[1].x(), corner[2].x())))));
+        const int x1 = qMin(
+            width - 1, int(std::ceil(qMax(corner[0].x(), qMax(corner[1].x(), corner[2].x())))));
+        const int y0 =
+            qMax(0, int(std::floor(qMin(corner[0].y(), qMin(corner[1].y(), corner[2].y())))));
+        const int y1 = qMin(
+            height - 1, int(std::ceil(qMax(corner[0].y(), qMax(corner[1].y(), corner[2].y())))));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const float px = x + 0.5f, py = y + 0.5f;
                 float weight[3];
                 for (int i = 0; i < 3; ++i) {
                     const QVector3D &a = corner[(i + 1) % 3], &b = corner[(i + 2) % 3];
-                    weight[i] = ((b.x() - a.x()) * (py - a.y()) - (px - a.x()) * (b.y() - a.y())) / area;
+                    weight[i] =
+                        ((b.x() - a.x()) * (py - a.y()) - (px - a.x()) * (b.y() - a.y())) / area;
                 }
                 if (weight[0] < 0 || weight[1] < 0 || weight[2] < 0)
                     continue;
-                const float z = weight[0] * corner[0].z() + weight[1] * corner[1].z() + weight[2] * corner[2].z();
+                const float z = weight[0] * corner[0].z() + weight[1] * corner[1].z() +
+                                weight[2] * corner[2].z();
                 if (z < depth[y * width + x]) {
                     depth[y * width + x] = z;
                     ids.setPixel(x, y, 0xFF000000u | unsigned(t + 1));
@@ -157,7 +166,8 @@ static QPoint visiblePixel(const QImage &ids, int t)
 }
 
 // The world point that pixel `at` shows on the plane through `onPlane`.
-static QVector3D pointOnPlane(const SceneView &view, const QPoint &at, const QVector3D &onPlane, const QVector3D &normal)
+static QVector3D pointOnPlane(const SceneView &view, const QPoint &at, const QVector3D &onPlane,
+                              const QVector3D &normal)
 {
     const QMatrix4x4 inverse = view.projection().projView.inverted();
     const float x = (at.x() + 0.5f) / view.widget.width() * 2.0f - 1.0f;
@@ -165,7 +175,8 @@ static QVector3D pointOnPlane(const SceneView &view, const QPoint &at, const QVe
     const QVector3D near = (inverse * QVector4D(x, y, -1.0f, 1.0f)).toVector3DAffine();
     const QVector3D far = (inverse * QVector4D(x, y, 1.0f, 1.0f)).toVector3DAffine();
     const QVector3D direction = far - near;
-    const float along = QVector3D::dotProduct(onPlane - near, normal) / QVector3D::dotProduct(direction, normal);
+    const float along =
+        QVector3D::dotProduct(onPlane - near, normal) / QVector3D::dotProduct(direction, normal);
     return near + direction * along;
 }
 
@@ -193,34 +204,45 @@ void SceneTest::litColoursFollowTheLight()
         QVector3D centre;
         float s = 0, u = 0;
         for (int i = 0; i < 3; ++i) {
-            centre += QVector3D(houseMesh.positions[9 * t + 3 * i], houseMesh.positions[9 * t + 3 * i + 1],
-                                houseMesh.positions[9 * t + 3 * i + 2]) / 3.0f;
+            centre += QVector3D(houseMesh.positions[9 * t + 3 * i],
+                                houseMesh.positions[9 * t + 3 * i + 1],
+                                houseMesh.positions[9 * t + 3 * i + 2]) /
+                      3.0f;
             s += houseMesh.texCoords[6 * t + 2 * i] / 3.0f;
             u += houseMesh.texCoords[6 * t + 2 * i + 1] / 3.0f;
         }
         centre += offset;
-        const QVector3D normal =
-            QVector3D(houseMesh.normals[9 * t], houseMesh.normals[9 * t + 1], houseMesh.normals[9 * t + 2]).normalized();
+        const QVector3D normal = QVector3D(houseMesh.normals[9 * t], houseMesh.normals[9 * t + 1],
+                                           houseMesh.normals[9 * t + 2])
+                                     .normalized();
         if (QVector3D::dotProduct(normal, eye - centre) <= 0)
             continue;
-        const QRgb texel = texture.pixel(qBound(0, int(s * texture.width()), texture.width() - 1),
-                                         qBound(0, int(u * texture.height()), texture.height() - 1));
+        const QRgb texel =
+            texture.pixel(qBound(0, int(s * texture.width()), texture.width() - 1),
+                          qBound(0, int(u * texture.height()), texture.height() - 1));
         const QVector3D point = pointOnPlane(view, at, centre, normal);
-        const float nDotL = qMax(0.0f, QVector3D::dotProduct((QVector3D(-2, 3, 3.5f) - point).normalized(), normal));
+        const float nDotL = qMax(
+            0.0f, QVector3D::dotProduct((QVector3D(-2, 3, 3.5f) - point).normalized(), normal));
         const float factor = 0.8f * nDotL + 0.3f;
         const auto expected = [factor](int channel) { return qMin(255.0f, channel * factor); };
         const QRgb seen = frame.pixel(at);
-        QVERIFY2(qAbs(qRed(seen) - expected(qRed(texel))) <= 3 && qAbs(qGreen(seen) - expected(qGreen(texel))) <= 3 &&
+        QVERIFY2(qAbs(qRed(seen) - expected(qRed(texel))) <= 3 &&
+                     qAbs(qGreen(seen) - expected(qGreen(texel))) <= 3 &&
                      qAbs(qBlue(seen) - expected(qBlue(texel))) <= 3,
                  qPrintable(QString("triangle %1 at %2,%3: seen %4, texel %5 x %6")
-                                .arg(t).arg(at.x()).arg(at.y()).arg(QColor(seen).name(), QColor(texel).name()).arg(factor)));
+                                .arg(t)
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(QColor(seen).name(), QColor(texel).name())
+                                .arg(factor)));
         ++compared;
         brightest = qMax(brightest, factor);
         darkest = qMin(darkest, factor);
     }
     QVERIFY(compared >= 6);
     // Faces towards the light and faces away from it were both among them.
-    QVERIFY2(brightest - darkest > 0.3f, qPrintable(QString("%1 .. %2").arg(darkest).arg(brightest)));
+    QVERIFY2(brightest - darkest > 0.3f,
+             qPrintable(QString("%1 .. %2").arg(darkest).arg(brightest)));
 }
 
 void SceneTest::houseBandShowsThroughTheTreeInFront()
@@ -240,8 +262,10 @@ void SceneTest::houseBandShowsThroughTheTreeInFront()
     const QImage frame = view.grab();
     const QImage house = view.silhouette(houseMesh, view.probe().housePosition());
     const QImage tree = view.silhouette(treeMesh, view.probe().treePosition());
-    const QImage houseBandOverTree = mask::intersection(mask::ring(house, 2, 3), mask::without(tree, mask::dilated(house, 1)));
-    QVERIFY2(mask::count(houseBandOverTree) > 20, "the tree does not stand in front of the house's edge");
+    const QImage houseBandOverTree =
+        mask::intersection(mask::ring(house, 2, 3), mask::without(tree, mask::dilated(house, 1)));
+    QVERIFY2(mask::count(houseBandOverTree) > 20,
+             "the tree does not stand in front of the house's edge");
     QVERIFY(orangeShare(frame, houseBandOverTree) > 0.9);
 
     const QImage hiddenHouse = mask::intersection(mask::eroded(house, 2), mask::eroded(tree, 2));

@@ -2,10 +2,10 @@
 
 #include "geometry/ColladaLoader.h"
 
+#include <GL/gl.h>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <GL/gl.h>
 #include <cmath>
 
 Widget::Widget()
@@ -244,8 +244,7 @@ void Widget::paintGL()
 // The selected object marks its whole silhouette with 1 in the stencil buffer,
 // hidden parts included; its outline then shows only outside that mark, in
 // front of everything, the labels included.
-void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected,
-                       OutlineObject *outline)
+void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline)
 {
     glStencilMask(0x00);
     ground->draw(projViewMatrix);

@@ -96,8 +96,10 @@ QMatrix4x4 CameraRotator::viewMatrix() const
     const float sy = static_cast<float>(std::sin(ay));
 
     // T(panX, -panY, -distance) * Rx(angleX) * Ry(angleY), written out.
+    // clang-format off
     return QMatrix4x4(cy, 0.0f, sy, panX,
                       sx * sy, cx, -sx * cy, -panY,
                       -cx * sy, sx, cx * cy, -distance,
                       0.0f, 0.0f, 0.0f, 1.0f);
+    // clang-format on
 }

@@ -42,8 +42,14 @@ inline QImage combined(const QImage &a, const QImage &b, bool keepWhereBSet)
     return result;
 }
 
-inline QImage intersection(const QImage &a, const QImage &b) { return combined(a, b, true); }
-inline QImage without(const QImage &a, const QImage &b) { return combined(a, b, false); }
+inline QImage intersection(const QImage &a, const QImage &b)
+{
+    return combined(a, b, true);
+}
+inline QImage without(const QImage &a, const QImage &b)
+{
+    return combined(a, b, false);
+}
 
 // Pixels at least `radius` pixels inside the mask's edge.
 inline QImage eroded(const QImage &source, int radius)

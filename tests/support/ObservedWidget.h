@@ -24,10 +24,11 @@ protected:
     void initializeGL() override
     {
         if (logger.initialize()) {
-            connect(&logger, &QOpenGLDebugLogger::messageLogged, this, [this](const QOpenGLDebugMessage &message) {
-                if (message.type() == QOpenGLDebugMessage::ErrorType)
-                    errors << message.message();
-            });
+            connect(&logger, &QOpenGLDebugLogger::messageLogged, this,
+                    [this](const QOpenGLDebugMessage &message) {
+                        if (message.type() == QOpenGLDebugMessage::ErrorType)
+                            errors << message.message();
+                    });
             logger.startLogging(QOpenGLDebugLogger::SynchronousLogging);
         }
         Widget::initializeGL();

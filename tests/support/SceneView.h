@@ -50,7 +50,8 @@ public:
 
     ScreenProjection projection() const
     {
-        return ScreenProjection{WidgetProbe{const_cast<Widget &>(widget)}.currentProjView(), widget.size()};
+        return ScreenProjection{WidgetProbe{const_cast<Widget &>(widget)}.currentProjView(),
+                                widget.size()};
     }
 
     QPointF project(const QVector3D &world) const { return projection().project(world); }

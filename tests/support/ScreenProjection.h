@@ -17,7 +17,8 @@ struct ScreenProjection
     QPointF project(const QVector3D &world) const
     {
         const QVector3D ndc = (projView * QVector4D(world, 1.0f)).toVector3DAffine();
-        return QPointF((ndc.x() + 1.0f) * 0.5f * size.width(), (1.0f - ndc.y()) * 0.5f * size.height());
+        return QPointF((ndc.x() + 1.0f) * 0.5f * size.width(),
+                       (1.0f - ndc.y()) * 0.5f * size.height());
     }
 
     // The silhouette of a mesh placed at `offset`, one byte per pixel.
