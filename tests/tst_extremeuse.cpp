@@ -42,9 +42,6 @@ static bool isFinite(const QMatrix4x4 &matrix)
 void ExtremeUseTest::init()
 {
     widget = new ObservedWidget;
-    QSurfaceFormat format = Widget::requestedFormat();
-    format.setOption(QSurfaceFormat::DebugContext);
-    widget->setFormat(format);
     QSignalSpy frames(widget, &QOpenGLWidget::frameSwapped);
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget));

@@ -61,9 +61,6 @@ void MissingResourcesTest::viewerRunsWithoutIt()
     expectMissingFileLines(missing);
 
     ObservedWidget widget;
-    QSurfaceFormat format = Widget::requestedFormat();
-    format.setOption(QSurfaceFormat::DebugContext);
-    widget.setFormat(format);
     QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));

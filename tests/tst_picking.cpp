@@ -164,9 +164,6 @@ void PickingTest::thousandResizesKeepOnePickFramebuffer()
 void PickingTest::sessionRaisesNoGlError()
 {
     ObservedWidget widget;
-    QSurfaceFormat format = Widget::requestedFormat();
-    format.setOption(QSurfaceFormat::DebugContext);
-    widget.setFormat(format);
     QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));

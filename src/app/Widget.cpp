@@ -122,43 +122,32 @@ void Widget::createLabels()
     fontProgram->addShaderFromSourceFile(QOpenGLShader::Fragment, ":/Assets/Shaders/font.frag");
     fontProgram->link();
 
-    const float x = house->position.x() - 2.0f;
-    const float z = house->position.z();
     latinFont = new BitmapFont(fontProgram, ":/Assets/Fonts/Candara.fnt",
                                ":/Assets/Fonts/Candara.png", BitmapFont::Latin);
     latinLabel = new TextLabel(latinFont, houseTextEn);
-    latinLabel->setPosition(QVector3D(x, 6.0f, z));
     cyrillicFont = new BitmapFont(fontProgram, ":/Assets/Fonts/CyrillicSans.fnt",
                                   ":/Assets/Fonts/CyrillicSans.png", BitmapFont::Cyrillic);
     cyrillicLabel = new TextLabel(cyrillicFont, houseTextRu);
-    cyrillicLabel->setPosition(QVector3D(x, 5.4f, z));
     chineseFont = new BitmapFont(fontProgram, ":/Assets/Fonts/fireflysung.fnt",
                                  ":/Assets/Fonts/fireflysung.png", BitmapFont::Chinese);
     chineseLabel = new TextLabel(chineseFont, houseTextZh);
-    chineseLabel->setPosition(QVector3D(x, 4.6f, z));
+    placeLabels();
 }
 
-// The labels hang at fixed heights to the left of the selected object.
+// The labels hang at fixed heights to the left of the selected object, lower
+// over the tree than over the house.
 void Widget::placeLabels()
 {
-    const QVector3D &at = houseSelected ? house->position : tree->position;
+    const bool overHouse = houseSelected;
+    const QVector3D &at = overHouse ? house->position : tree->position;
     const float x = at.x() - 2.0f;
     const float z = at.z();
-    if (houseSelected) {
-        latinLabel->setPosition(QVector3D(x, 6.0f, z));
-        latinLabel->setText(houseTextEn);
-        cyrillicLabel->setPosition(QVector3D(x, 5.4f, z));
-        cyrillicLabel->setText(houseTextRu);
-        chineseLabel->setPosition(QVector3D(x, 4.6f, z));
-        chineseLabel->setText(houseTextZh);
-    } else {
-        latinLabel->setPosition(QVector3D(x, 5.0f, z));
-        latinLabel->setText(treeTextEn);
-        cyrillicLabel->setPosition(QVector3D(x, 4.4f, z));
-        cyrillicLabel->setText(treeTextRu);
-        chineseLabel->setPosition(QVector3D(x, 3.6f, z));
-        chineseLabel->setText(treeTextZh);
-    }
+    latinLabel->setPosition(QVector3D(x, overHouse ? 6.0f : 5.0f, z));
+    latinLabel->setText(overHouse ? houseTextEn : treeTextEn);
+    cyrillicLabel->setPosition(QVector3D(x, overHouse ? 5.4f : 4.4f, z));
+    cyrillicLabel->setText(overHouse ? houseTextRu : treeTextRu);
+    chineseLabel->setPosition(QVector3D(x, overHouse ? 4.6f : 3.6f, z));
+    chineseLabel->setText(overHouse ? houseTextZh : treeTextZh);
 }
 
 void Widget::drawLabels()

@@ -5,13 +5,20 @@
 #include <QOpenGLDebugLogger>
 #include <QStringList>
 
-// The viewer window with a GL debug logger that collects every error from the
-// moment its context exists. Give it a format with the DebugContext option.
+// The viewer window on a debug context, with a GL debug logger that collects
+// every error from the moment the context exists.
 class ObservedWidget : public Widget
 {
 public:
     QOpenGLDebugLogger logger;
     QStringList errors;
+
+    ObservedWidget()
+    {
+        QSurfaceFormat format = requestedFormat();
+        format.setOption(QSurfaceFormat::DebugContext);
+        setFormat(format);
+    }
 
     ~ObservedWidget() override
     {
