@@ -10,6 +10,8 @@ class SceneTest : public QObject
 
 private slots:
     void initTestCase();
+    void modelsLoadIntoFilledBuffers_data();
+    void modelsLoadIntoFilledBuffers();
     void objectsArePlacedOnTheGround();
     void frameLeavesTheGlobalState();
     void firstFrameOutlinesTheHouseOnly();
@@ -27,6 +29,39 @@ void SceneTest::initTestCase()
     treeMesh = SceneView::model("Tree.dae");
     QVERIFY(houseMesh.vertexCount > 0);
     QVERIFY(treeMesh.vertexCount > 0);
+}
+
+void SceneTest::modelsLoadIntoFilledBuffers_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("vertexCount");
+    QTest::newRow("ground") << "Ground.dae" << 6;
+    QTest::newRow("house") << "House.dae" << 1356;
+    QTest::newRow("house outline") << "HouseOutline.dae" << 216;
+    QTest::newRow("tree") << "Tree.dae" << 2688;
+    QTest::newRow("tree outline") << "TreeOutline.dae" << 2688;
+}
+
+// The upload step: three buffers of one entry per corner on the widget's context.
+void SceneTest::modelsLoadIntoFilledBuffers()
+{
+    QFETCH(QString, model);
+    QFETCH(int, vertexCount);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    view.widget.makeCurrent();
+    MeshData mesh = ColladaLoader().load(":/Assets/Models/" + model);
+    QCOMPARE(mesh.vertexCount, vertexCount);
+    QVERIFY(mesh.positionBuffer.isCreated() && mesh.normalBuffer.isCreated() &&
+            mesh.texCoordBuffer.isCreated());
+    QVERIFY(mesh.positionBuffer.bind());
+    QCOMPARE(mesh.positionBuffer.size(), vertexCount * 12);
+    QVERIFY(mesh.normalBuffer.bind());
+    QCOMPARE(mesh.normalBuffer.size(), vertexCount * 12);
+    QVERIFY(mesh.texCoordBuffer.bind());
+    QCOMPARE(mesh.texCoordBuffer.size(), vertexCount * 8);
+    mesh = MeshData();
+    view.widget.doneCurrent();
 }
 
 void SceneTest::objectsArePlacedOnTheGround()
