@@ -79,6 +79,7 @@ private slots:
     void primitivesDrawn_data();
     void primitivesDrawn();
     void rendersOrangeWhereTheGlyphIsOpaque();
+    void magnifiedEdgesStaySmooth();
 
 private:
     FontGlFixture gl;
@@ -244,6 +245,55 @@ void TextLabelTest::rendersOrangeWhereTheGlyphIsOpaque()
     for (const QPointF &outside :
          {QPointF(0.15, 0.1), QPointF(-0.6, 0.155), QPointF(-0.285, 0.55), QPointF(-0.285, -0.25)})
         QCOMPARE(pixelAt(image, outside.x(), outside.y()), QColor(Qt::black));
+}
+
+// Ten screen pixels to an atlas pixel: a distance field sampled with linear
+// filtering still gives an edge that ramps pixel by pixel; a blocky edge
+// (nearest filtering, or no field) would step in plateaus ten pixels wide.
+void TextLabelTest::magnifiedEdgesStaySmooth()
+{
+    BitmapFont font(&program, ":/Assets/Fonts/Candara.fnt", ":/Assets/Fonts/Candara.png",
+                    BitmapFont::Latin);
+    const Glyph h = font.glyphs.value(QStringLiteral("H"));
+    QVERIFY(h.width > 0 && h.height > 0);
+    const float left = h.xOffset / 100.0f;
+    const float top = -h.yOffset / 100.0f;
+    QMatrix4x4 projection;
+    projection.ortho(left, left + h.width / 100.0f, top - h.height / 100.0f, top, -1.0f, 1.0f);
+
+    const int size = 10 * qMax(h.width, h.height);
+    QOpenGLFramebufferObject target(size, size);
+    QVERIFY(target.bind());
+    QOpenGLFunctions *f = QOpenGLContext::currentContext()->functions();
+    f->glViewport(0, 0, size, size);
+    f->glClearColor(0, 0, 0, 1);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    f->glEnable(GL_BLEND);
+    f->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    TextLabel label(&font, QStringLiteral("H"));
+    label.draw(projection);
+    f->glDisable(GL_BLEND);
+    const QImage image = target.toImage();
+    target.release();
+
+    // Along the middle row, from the left edge of the box into the left stem.
+    const int row = size / 2;
+    int inside = 0;
+    while (inside < size && qRed(image.pixel(inside, row)) < 250)
+        ++inside;
+    int outside = inside;
+    while (outside > 0 && qRed(image.pixel(outside, row)) > 5)
+        --outside;
+    QVERIFY2(inside < size / 2, "no stem found");
+    const int ramp = inside - outside;
+    QVERIFY2(ramp >= 6 && ramp <= 40, qPrintable(QString("edge %1 pixels wide").arg(ramp)));
+    int longestPlateau = 0, plateau = 0;
+    for (int x = outside + 1; x < inside; ++x) {
+        plateau = qRed(image.pixel(x, row)) == qRed(image.pixel(x - 1, row)) ? plateau + 1 : 0;
+        longestPlateau = qMax(longestPlateau, plateau);
+    }
+    QVERIFY2(longestPlateau <= 2,
+             qPrintable(QString("plateau of %1 pixels").arg(longestPlateau + 1)));
 }
 
 QTEST_MAIN(TextLabelTest)
