@@ -1,6 +1,15 @@
-// The CPU cost of one frame (and of one frame with a pick pass) at two window
-// sizes, against a frame that only clears, measured in the same run. Each
-// frame ends with glFinish so that llvmpipe's rendering is counted too.
+// The CPU cost of a frame on screen, the viewer against the baseline window
+// (same surface format, a frame that only clears), and of a viewer frame with
+// a pick pass against one without, at two window sizes, all in the same run.
+// A frame is what the event loop does after update(): paintGL, composition
+// and buffer swap, run synchronously.
+// The counters are the process's CPU time per frame in milliseconds,
+// llvmpipe's worker threads included; the benchmark library's own CPU column
+// counts only the calling thread. Repetitions run interleaved, and pick
+// frames alternate with plain frames, so that a changing machine load
+// reaches both sides of a ratio alike; the closing table compares medians.
+// Run under an X server.
+#include "BaselineWidget.h"
 #include "app/Widget.h"
 
 #include <QApplication>
@@ -8,15 +17,20 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
-class BenchWidget : public Widget
+class ViewerWidget : public Widget
 {
 public:
-    using Widget::paintGL;
-
+    // A left click in the middle of the window: the next frame has a pick pass.
     void requestPick()
     {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(width() / 2.0, height() / 2.0),
@@ -25,68 +39,193 @@ public:
     }
 };
 
-BenchWidget *widget = nullptr;
+ViewerWidget *viewer = nullptr;
+BaselineWidget *baseline = nullptr;
 
-void resizeTo(const benchmark::State &state)
+double processCpuMs()
 {
-    widget->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Only the measured window is shown, so no other window covers it or shares
+// the X server's attention.
+bool showOnly(QWidget *shown, QWidget *hidden, const benchmark::State &state)
+{
+    hidden->hide();
+    shown->resize(int(state.range(0)), int(state.range(1)));
+    shown->show();
+    const bool exposed = QTest::qWaitForWindowExposed(shown);
     QTest::qWait(50);
-    widget->makeCurrent();
+    return exposed;
 }
 
-void finishFrame()
+// repaint() leaves a top-level QOpenGLWidget's texture as it was; the update
+// request is the path every real frame takes. The swap waits for llvmpipe.
+void showFrame(QWidget *widget)
 {
-    QOpenGLContext::currentContext()->functions()->glFinish();
+    widget->update();
+    QCoreApplication::sendPostedEvents(widget, QEvent::UpdateRequest);
 }
 
-void BM_ClearOnly(benchmark::State &state)
+// The CPU time that one frame takes, in milliseconds.
+template <typename Frame> double frameCpuMs(Frame frame)
 {
-    resizeTo(state);
-    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    const double start = processCpuMs();
+    frame();
+    return processCpuMs() - start;
+}
+
+benchmark::Counter perFrame(double totalMs)
+{
+    return benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+}
+
+void measureFrames(benchmark::State &state, QWidget *shown, QWidget *hidden)
+{
+    if (!showOnly(shown, hidden, state)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state)
+        total += frameCpuMs([shown] { showFrame(shown); });
+    state.counters["cpu_ms"] = perFrame(total);
+}
+
+void BM_BaselineFrame(benchmark::State &state)
+{
+    measureFrames(state, baseline, viewer);
+}
+
+void BM_ViewerFrame(benchmark::State &state)
+{
+    measureFrames(state, viewer, baseline);
+}
+
+// Each iteration shows a plain frame and then a frame with a pick pass.
+void BM_ViewerFrameThenPickFrame(benchmark::State &state)
+{
+    if (!showOnly(viewer, baseline, state)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    double plain = 0;
+    double picking = 0;
     for (auto _ : state) {
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, widget->defaultFramebufferObject());
-        gl->glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
-        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        finishFrame();
+        plain += frameCpuMs([] { showFrame(viewer); });
+        picking += frameCpuMs([] {
+            viewer->requestPick();
+            showFrame(viewer);
+        });
+    }
+    state.counters["cpu_ms"] = perFrame(plain);
+    state.counters["pick_cpu_ms"] = perFrame(picking);
+}
+
+// Keeps every repetition's counters, by benchmark, window size and counter.
+class CollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Plain text: the output usually goes to a log or a pipe.
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                for (const auto &counter : run.counters)
+                    samples[key(run.run_name.function_name, run.run_name.args, counter.first)]
+                        .push_back(counter.second);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double median(const std::string &function, const std::string &args,
+                  const std::string &counter) const
+    {
+        const auto found = samples.find(key(function, args, counter));
+        if (found == samples.end() || found->second.empty())
+            return 0.0;
+        std::vector<double> values = found->second;
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+    }
+
+private:
+    static std::string key(const std::string &function, const std::string &args,
+                           const std::string &counter)
+    {
+        return function + "/" + args + ":" + counter;
+    }
+
+    std::map<std::string, std::vector<double>> samples;
+};
+
+void printRow(const std::string &metric, double value, double baseline, const char *target)
+{
+    std::printf("%-40s %10.2f %10.2f %7.2fx %9s\n", metric.c_str(), value, baseline,
+                value / baseline, target);
+}
+
+void printRenderer()
+{
+    viewer->makeCurrent();
+    const auto *renderer = reinterpret_cast<const char *>(
+        QOpenGLContext::currentContext()->functions()->glGetString(GL_RENDERER));
+    std::printf("\nOpenGL renderer: %s\n\n", renderer ? renderer : "unknown");
+    viewer->doneCurrent();
+}
+
+void printRatios(const CollectingReporter &reporter)
+{
+    std::printf("%-40s %10s %10s %8s %9s\n", "median CPU per frame (ms)", "measured", "against",
+                "ratio", "target");
+    for (const std::string size : {"512/512", "1920/1080"}) {
+        printRow("viewer vs baseline frame at " + size,
+                 reporter.median("BM_ViewerFrame", size, "cpu_ms"),
+                 reporter.median("BM_BaselineFrame", size, "cpu_ms"), "<= 2x");
+        printRow("pick frame vs plain frame at " + size,
+                 reporter.median("BM_ViewerFrameThenPickFrame", size, "pick_cpu_ms"),
+                 reporter.median("BM_ViewerFrameThenPickFrame", size, "cpu_ms"), "<= 1.2x");
     }
 }
 
-void BM_Frame(benchmark::State &state)
+// Interleaved repetitions unless the command line says otherwise.
+std::vector<char *> withDefaults(int argc, char **argv)
 {
-    resizeTo(state);
-    for (auto _ : state) {
-        widget->paintGL();
-        finishFrame();
-    }
-}
-
-void BM_FrameWithPick(benchmark::State &state)
-{
-    resizeTo(state);
-    for (auto _ : state) {
-        widget->requestPick();
-        widget->paintGL();
-        finishFrame();
-    }
+    static char repetitions[] = "--benchmark_repetitions=7";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> arguments{argv[0], repetitions, interleaving};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    return arguments;
 }
 
 } // namespace
 
-BENCHMARK(BM_ClearOnly)->Args({512, 512})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame)->Args({512, 512})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameWithPick)->Args({512, 512})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+// Iteration counts follow wall time: the calling thread's CPU time misses
+// most of a frame.
+BENCHMARK(BM_BaselineFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
+BENCHMARK(BM_ViewerFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
+BENCHMARK(BM_ViewerFrameThenPickFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    BenchWidget viewer;
-    viewer.setFormat(Widget::requestedFormat());
-    viewer.show();
-    if (!QTest::qWaitForWindowExposed(&viewer))
-        return 1;
-    widget = &viewer;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ViewerWidget viewerWidget;
+    viewerWidget.setFormat(Widget::requestedFormat());
+    BaselineWidget baselineWidget;
+    viewer = &viewerWidget;
+    baseline = &baselineWidget;
+
+    std::vector<char *> arguments = withDefaults(argc, argv);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    printRenderer();
+    printRatios(reporter);
     return 0;
 }

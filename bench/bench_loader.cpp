@@ -35,7 +35,8 @@ static void BM_AssimpImport(benchmark::State &state)
     state.SetLabel(models[state.range(0)]);
     for (auto _ : state) {
         Assimp::Importer importer;
-        const aiScene *scene = importer.ReadFileFromMemory(bytes.constData(), bytes.size(), 0, "dae");
+        const aiScene *scene =
+            importer.ReadFileFromMemory(bytes.constData(), bytes.size(), 0, "dae");
         benchmark::DoNotOptimize(scene);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());

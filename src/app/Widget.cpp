@@ -307,6 +307,10 @@ void Widget::pick()
 
     glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
     glViewport(0, 0, pickSize.width(), pickSize.height());
+    // Only the pixel under the click is read, so only it is cleared and drawn.
+    const QPoint at = pickPixel();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(at.x(), at.y(), 1, 1);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -316,10 +320,10 @@ void Widget::pick()
     defaultProgram.bind();
     defaultProgram.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
     tree->draw(projViewMatrix);
+    glDisable(GL_SCISSOR_TEST);
 
     // Three bytes with no row padding: a 4-byte pack alignment would not fit.
     unsigned char pixel[3] = {0, 0, 0};
-    const QPoint at = pickPixel();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(at.x(), at.y(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
