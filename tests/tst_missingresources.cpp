@@ -26,33 +26,27 @@ void MissingResourcesTest::collectionIsAbsent()
     QCOMPARE(QFile::exists(":/Assets/Shaders/default.vert"), missing != "shaders");
 }
 
+// The viewer's line for each file it cannot read, then Qt's own warning for
+// each of the collection's three images that cannot be uploaded.
 static void expectMissingFileLines(const QString &missing)
 {
+    if (missing == "shaders")
+        return;
     if (missing == "models") {
         for (const char *model : {"Ground", "House", "HouseOutline", "Tree", "TreeOutline"})
             QTest::ignoreMessage(
                 QtDebugMsg,
                 qPrintable(QString("\"Failed to open file: :/Assets/Models/%1.dae\"").arg(model)));
-        // Qt's own warning for each texture that cannot be read.
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("QOpenGLTexture::setData.*null image"));
-    } else if (missing == "fonts") {
+    } else {
         for (const char *font : {"Candara", "CyrillicSans", "fireflysung"})
             QTest::ignoreMessage(
                 QtDebugMsg,
                 qPrintable(
                     QString("Failed to open the file:  \":/Assets/Fonts/%1.fnt\"").arg(font)));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("QOpenGLTexture::setData.*null image"));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("QOpenGLTexture::setData.*null image"));
     }
+    for (int image = 0; image < 3; ++image)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QOpenGLTexture::setData.*null image"));
 }
 
 void MissingResourcesTest::viewerRunsWithoutIt()
