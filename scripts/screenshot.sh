@@ -6,13 +6,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 output=$(realpath -m "${1:-$project_root/docs/screenshot.png}")
 ensure_packages "${viewer_packages[@]}" xvfb xauth xdotool imagemagick
-build_preset release
+build_preset viewer
 
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$output"
 fi
 
-"$project_root/build/release/stencil-outlining" &
+"$project_root/build/viewer/stencil-outlining" &
 viewer=$!
 trap 'kill $viewer 2>/dev/null' EXIT
 window=$(xdotool search --sync --onlyvisible --name '^Stencil Outlining\. OpenGL 3\.3, Qt5, Quorrel$' | head -n 1)

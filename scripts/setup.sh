@@ -12,13 +12,19 @@ viewer_packages=(
     libgl-dev libgl1-mesa-dri libglx-mesa0
 )
 
-# What the tests, benchmarks and fuzzers need on top.
+# A virtual X server, for running without a display.
+virtual_display_packages=(xvfb xauth)
+
+# What the tests, benchmarks and fuzzers need on top. assimp's CMake package
+# links zlib by path, so its development package must be there too.
 test_packages=(
-    xvfb xauth
-    libbenchmark-dev libassimp-dev opencollada-tools
+    "${virtual_display_packages[@]}"
+    libbenchmark-dev libassimp-dev zlib1g-dev opencollada-tools
     clang libclang-rt-14-dev
     xdotool x11-utils imagemagick valgrind libx11-dev
 )
+
+log_dir="$project_root/build/logs"
 
 missing_packages() {
     local package
@@ -27,6 +33,19 @@ missing_packages() {
             printf '%s\n' "$package"
         fi
     done
+}
+
+# Runs one step with its output in a log file: one line on the terminal, and
+# the whole log when the step fails.
+quietly() {
+    local title=$1 log=$2
+    shift 2
+    echo "$title"
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "Failed: $title (log: $log)" >&2
+        return 1
+    fi
 }
 
 # Installs exactly the packages of "$@" that are missing, with one apt-get update.
@@ -43,19 +62,24 @@ ensure_packages() {
         echo "  apt-get update && $install_line" >&2
         exit 1
     fi
-    echo "Installing: ${missing[*]}"
+    mkdir -p "$log_dir"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
+    # An install that was interrupted leaves dpkg half done; finish it first.
+    quietly "Finishing any interrupted package installation" "$log_dir/dpkg-configure.log" \
+        dpkg --configure -a
+    quietly "Updating the package lists" "$log_dir/apt-update.log" apt-get update
     # shellcheck disable=SC2086
-    apt-get install --no-install-recommends -y -qq ${missing[*]}
+    quietly "Installing ${#missing[@]} packages: ${missing[*]}" "$log_dir/apt-install.log" \
+        $install_line
 }
 
-# Configures (once) and builds one CMake preset.
+# Configures and builds one CMake preset. Configuring every time costs a few
+# seconds and means that a build directory left behind by a failed step never
+# stands in the way.
 build_preset() {
     local preset=$1
     cd "$project_root"
-    if [ ! -f "build/$preset/CMakeCache.txt" ]; then
-        cmake --preset "$preset"
-    fi
+    mkdir -p "$log_dir"
+    quietly "Configuring the $preset build" "$log_dir/configure-$preset.log" cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$(nproc)"
 }
