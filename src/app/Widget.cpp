@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <QDebug>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -58,11 +60,52 @@ void Widget::onRotated()
 void Widget::initializeGL()
 {
     initializeOpenGLFunctions();
+    const QSurfaceFormat format = context()->format();
+    if (context()->isOpenGLES() || format.version() < qMakePair(3, 3)) {
+        reportMissingOpenGL(QString());
+        return;
+    }
     setGlobalState();
     buildScenePrograms();
+    if (!defaultProgram.isLinked() || !outliningProgram.isLinked()) {
+        reportMissingOpenGL(QStringLiteral(", whose shader compiler rejects GLSL 330"));
+        return;
+    }
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
     createLabels();
+}
+
+// "OpenGL 2.1 (llvmpipe)": the version of the context and the renderer's name
+// without the details that drivers add in parentheses.
+QString Widget::offeredOpenGL()
+{
+    const QSurfaceFormat format = context()->format();
+    const QString renderer =
+        QString::fromLatin1(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    return QStringLiteral("OpenGL %1%2.%3 (%4)")
+        .arg(context()->isOpenGLES() ? QStringLiteral("ES ") : QString())
+        .arg(format.majorVersion())
+        .arg(format.minorVersion())
+        .arg(renderer.section(QStringLiteral(" ("), 0, 0));
+}
+
+// One line on the debug output; from then on the window shows the same text
+// and nothing else touches OpenGL.
+void Widget::reportMissingOpenGL(const QString &why)
+{
+    missingOpenGL = QStringLiteral("OpenGL 3.3 or newer is needed; this system offers ") +
+                    offeredOpenGL() + why;
+    qWarning().noquote() << missingOpenGL;
+}
+
+void Widget::paintMissingOpenGL()
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(51, 51, 51));
+    painter.setPen(Qt::white);
+    painter.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
+                     missingOpenGL);
 }
 
 // Every frame relies on this state; a frame that changes part of it restores it.
@@ -159,6 +202,8 @@ void Widget::drawLabels()
 
 void Widget::resizeGL(int w, int h)
 {
+    if (!missingOpenGL.isEmpty())
+        return;
     // Qt hands over logical pixels; the framebuffer has device pixels.
     const qreal ratio = devicePixelRatioF();
     pickSize = QSize(qMax(1, qRound(w * ratio)), qMax(1, qRound(h * ratio)));
@@ -213,6 +258,10 @@ void Widget::createPickFramebuffer(int width, int height)
 
 void Widget::paintGL()
 {
+    if (!missingOpenGL.isEmpty()) {
+        paintMissingOpenGL();
+        return;
+    }
     // The previous frame left the stencil write mask at 0x00; the clear needs all bits.
     glStencilMask(0xFF);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);

@@ -45,6 +45,9 @@ protected:
 private:
     friend struct WidgetProbe;
 
+    QString offeredOpenGL();
+    void reportMissingOpenGL(const QString &why);
+    void paintMissingOpenGL();
     void setGlobalState();
     void buildScenePrograms();
     void createSceneObjects();
@@ -93,4 +96,7 @@ private:
     int clickY = 0;
     bool houseSelected = true;
     bool treeSelected = false;
+    // Set when the context cannot run the viewer's shaders: the window then
+    // shows this text instead of the scene and ignores input.
+    QString missingOpenGL;
 };

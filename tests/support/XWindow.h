@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <QtTest>
+#include <X11/Xlib.h>
+
+// A top-level window of another process on the X server, seen and driven the
+// way a person would: found by its title with xdotool, grabbed with
+// ImageMagick's import, closed as a window manager's close button does.
+namespace xwindow {
+
+inline QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(15000);
+    return process.readAllStandardOutput();
+}
+
+// The first visible window whose title matches `pattern`, or an empty string.
+inline QString find(const QString &pattern)
+{
+    return QString::fromLatin1(
+               run("xdotool", {"search", "--sync", "--onlyvisible", "--name", pattern}))
+        .split('\n', Qt::SkipEmptyParts)
+        .value(0);
+}
+
+inline QImage grab(const QString &window)
+{
+    return QImage::fromData(run("import", {"-window", window, "png:-"}), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Grabs until two grabs agree, so that the frames that input asked for are shown.
+inline QImage settledGrab(const QString &window)
+{
+    QImage previous = grab(window);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QTest::qWait(250);
+        const QImage current = grab(window);
+        if (current == previous)
+            return current;
+        previous = current;
+    }
+    return previous;
+}
+
+inline void requestClose(const QString &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.toULong();
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window.toULong(), False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+} // namespace xwindow

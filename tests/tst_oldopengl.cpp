@@ -1,0 +1,149 @@
+// The real viewer where the system offers less than OpenGL 3.3 (Mesa told to
+// offer an older version): one line on the debug output that says so, the same
+// text in the window, input ignored without a word, and a normal exit. On a
+// system with OpenGL 3.3 the same run prints nothing at all.
+#include "Masks.h"
+#include "XWindow.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString titlePattern = QStringLiteral("^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$");
+// The clear colour of the scene and of the message frame, (0.2, 0.2, 0.2).
+const QRgb background = qRgb(51, 51, 51);
+
+int countPixels(const QImage &frame, const std::function<bool(QRgb)> &test)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            count += test(frame.pixel(x, y));
+    return count;
+}
+
+QStringList lines(const QByteArray &output)
+{
+    return QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class OldOpenGLTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void explainsOnceAndStaysQuiet_data();
+    void explainsOnceAndStaysQuiet();
+    void openGL33StartPrintsNothing();
+
+private:
+    // Starts the viewer with `environment` added and returns its window.
+    QString start(const QStringList &environment);
+    void useEveryInput(const QString &window) const;
+    void closeAndExpectStatusZero(const QString &window);
+
+    QTemporaryDir runtimeDir;
+    QProcess viewer;
+};
+
+void OldOpenGLTest::cleanup()
+{
+    if (viewer.state() != QProcess::NotRunning) {
+        viewer.kill();
+        viewer.waitForFinished();
+    }
+}
+
+QString OldOpenGLTest::start(const QStringList &environment)
+{
+    QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
+    // Qt warns about a missing private runtime directory; give it one.
+    processEnvironment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    processEnvironment.insert("QT_QPA_PLATFORM", "xcb");
+    for (const QString &setting : environment)
+        processEnvironment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    viewer.setProcessEnvironment(processEnvironment);
+    viewer.setProcessChannelMode(QProcess::SeparateChannels);
+    viewer.start(QStringLiteral(VIEWER_EXECUTABLE), QStringList());
+    if (!viewer.waitForStarted())
+        return QString();
+    return xwindow::find(titlePattern);
+}
+
+// A left click on the middle, a middle and a right drag, and wheel turns both ways.
+void OldOpenGLTest::useEveryInput(const QString &window) const
+{
+    xwindow::run("xdotool",
+                 {"mousemove", "--window", window,  "256", "256", "click",   "1", "mousedown", "2",
+                  "mousemove", "--window", window,  "300", "280", "mouseup", "2", "mousedown", "3",
+                  "mousemove", "--window", window,  "200", "230", "mouseup", "3", "click",     "4",
+                  "click",     "4",        "click", "5"});
+}
+
+void OldOpenGLTest::closeAndExpectStatusZero(const QString &window)
+{
+    xwindow::requestClose(window);
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 0);
+}
+
+void OldOpenGLTest::explainsOnceAndStaysQuiet_data()
+{
+    QTest::addColumn<QString>("glVersion");
+    QTest::addColumn<QString>("glslVersion");
+    // 2.1 links no program of the viewer; 3.0 links some.
+    QTest::newRow("OpenGL 2.1") << "2.1"
+                                << "120";
+    QTest::newRow("OpenGL 3.0") << "3.0"
+                                << "130";
+}
+
+void OldOpenGLTest::explainsOnceAndStaysQuiet()
+{
+    QFETCH(QString, glVersion);
+    QFETCH(QString, glslVersion);
+    const QString window = start(
+        {"MESA_GL_VERSION_OVERRIDE=" + glVersion, "MESA_GLSL_VERSION_OVERRIDE=" + glslVersion});
+    QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
+
+    const QImage message = xwindow::settledGrab(window);
+    const QStringList said = lines(viewer.readAllStandardError());
+    QCOMPARE(said.size(), 1);
+    const QRegularExpression expected(
+        "^OpenGL 3\\.3 or newer is needed; this system offers OpenGL " +
+        QRegularExpression::escape(glVersion) + " \\(.+\\)$");
+    QVERIFY2(expected.match(said.first()).hasMatch(), qPrintable(said.first()));
+
+    // A plain frame with light text on it, and nothing of the scene.
+    const int pixels = message.width() * message.height();
+    QVERIFY(countPixels(message, [](QRgb pixel) { return pixel == background; }) > pixels * 9 / 10);
+    QVERIFY(countPixels(message, [](QRgb pixel) { return qGray(pixel) > 200; }) > 100);
+    QCOMPARE(countPixels(message, isOrange), 0);
+
+    useEveryInput(window);
+    QCOMPARE(xwindow::settledGrab(window), message);
+    closeAndExpectStatusZero(window);
+    QCOMPARE(lines(viewer.readAllStandardError()), QStringList());
+}
+
+void OldOpenGLTest::openGL33StartPrintsNothing()
+{
+    const QString window = start({});
+    QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
+    const QImage frame = xwindow::settledGrab(window);
+    QVERIFY(countPixels(frame, isOrange) > 1000);
+    useEveryInput(window);
+    xwindow::settledGrab(window);
+    closeAndExpectStatusZero(window);
+    QCOMPARE(lines(viewer.readAllStandardError()), QStringList());
+}
+
+QTEST_GUILESS_MAIN(OldOpenGLTest)
+#include "tst_oldopengl.moc"
