@@ -17,6 +17,7 @@ private slots:
     void clickOnTheTreeMovesTheBand();
     void clicksThatChangeNothing_data();
     void clicksThatChangeNothing();
+    void pickKeepsThePackAlignment();
     void thousandResizesKeepOnePickFramebuffer();
     void sessionRaisesNoGlError();
 
@@ -126,6 +127,25 @@ void PickingTest::clicksThatChangeNothing()
     QVERIFY(view.probe().houseSelected());
     QVERIFY(!view.probe().treeSelected());
     QCOMPARE(view.grab(), before);
+}
+
+// The read-back's pixel store setting is put back as the pass found it.
+void PickingTest::pickKeepsThePackAlignment()
+{
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    view.widget.makeCurrent();
+    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 8);
+    view.widget.doneCurrent();
+
+    QTest::mouseClick(&view.widget, Qt::LeftButton, {}, QPoint(4, 4));
+    QTRY_VERIFY(!view.probe().clickPending());
+    view.widget.makeCurrent();
+    GLint alignment = 0;
+    gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    view.widget.doneCurrent();
+    QCOMPARE(alignment, 8);
 }
 
 // Counts the live GL objects by probing names: a leak shows as growth.
