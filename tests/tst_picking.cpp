@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QtTest>
+#include <iterator>
 
 class PickingTest : public QObject
 {
@@ -18,10 +19,12 @@ private slots:
     void clicksThatChangeNothing_data();
     void clicksThatChangeNothing();
     void pickKeepsThePackAlignment();
-    void thousandResizesKeepOnePickFramebuffer();
+    void resizesKeepOnePickFramebuffer();
     void sessionRaisesNoGlError();
 
 private:
+    QPoint inside(const SceneView &view, const QString &target) const;
+
     MeshArrays houseMesh;
     MeshArrays treeMesh;
 };
@@ -34,13 +37,29 @@ void PickingTest::initTestCase()
     QVERIFY(treeMesh.vertexCount > 0);
 }
 
+// A point well inside what the target shows at the start: "house" or "tree"
+// away from the other, "ground" in front of both, "background" in a corner.
+QPoint PickingTest::inside(const SceneView &view, const QString &target) const
+{
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
+    if (target == "house")
+        return mask::innermost(mask::without(mask::eroded(house, 3), mask::dilated(tree, 3)));
+    if (target == "tree")
+        return mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)));
+    if (target == "ground")
+        return view.project(QVector3D(1.5f, 0, 5)).toPoint();
+    return QPoint(4, 4);
+}
+
 void PickingTest::clickRowCountsFromTheBottom_data()
 {
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QPoint>("pixel");
-    QTest::newRow("top row") << QPoint(10, 0) << QPoint(10, 511);
-    QTest::newRow("bottom row") << QPoint(20, 511) << QPoint(20, 0);
-    QTest::newRow("middle") << QPoint(256, 200) << QPoint(256, 311);
+    // The window is 400 pixels high.
+    QTest::newRow("top row") << QPoint(10, 0) << QPoint(10, 399);
+    QTest::newRow("bottom row") << QPoint(20, 399) << QPoint(20, 0);
+    QTest::newRow("middle") << QPoint(256, 150) << QPoint(256, 249);
 }
 
 void PickingTest::clickRowCountsFromTheBottom()
@@ -49,26 +68,24 @@ void PickingTest::clickRowCountsFromTheBottom()
     QFETCH(QPoint, pixel);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
+    QCOMPARE(view.size().height(), 400);
     QTest::mousePress(&view.widget, Qt::LeftButton, {}, position);
     QVERIFY(view.probe().clickPending());
     QCOMPARE(view.probe().click(), pixel);
     QTest::mouseRelease(&view.widget, Qt::LeftButton, {}, position);
-    QVERIFY(view.waitForIdle());
-    QVERIFY(!view.probe().clickPending());
+    QTRY_VERIFY(!view.probe().clickPending());
 }
 
 void PickingTest::clickOnTheTreeMovesTheBand()
 {
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
-    const QImage house = view.silhouette(houseMesh, view.probe().housePosition());
-    const QImage tree = view.silhouette(treeMesh, view.probe().treePosition());
-    const QPoint onTree =
-        mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)));
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
+    const QPoint onTree = inside(view, "tree");
     QVERIFY(onTree.x() >= 0);
 
-    QTest::mouseClick(&view.widget, Qt::LeftButton, {}, onTree);
-    QVERIFY(view.waitForIdle());
+    QVERIFY(view.click(onTree));
     QVERIFY(view.probe().treeSelected());
     QVERIFY(!view.probe().houseSelected());
 
@@ -82,7 +99,7 @@ void PickingTest::clickOnTheTreeMovesTheBand()
     // The pick colours stay off screen: the tree is lit and shaded again.
     QSet<QRgb> treeColours;
     const QImage treeInside = mask::eroded(tree, 2);
-    const qreal scale = qreal(frame.width()) / view.widget.width();
+    const qreal scale = qreal(frame.width()) / view.size().width();
     for (int y = 0; y < treeInside.height(); ++y)
         for (int x = 0; x < treeInside.width(); ++x) {
             const QRgb pixel = frame.pixel(int((x + 0.5) * scale), int((y + 0.5) * scale));
@@ -107,23 +124,16 @@ void PickingTest::clicksThatChangeNothing()
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     const QImage before = view.grab();
-    const QImage house = view.silhouette(houseMesh, view.probe().housePosition());
-
-    QPoint point;
-    if (target == "ground") {
-        point = view.project(QVector3D(1.5f, 0, 5)).toPoint();
-        const QRgb seen = before.pixel(point * (before.width() / view.widget.width()));
+    const QPoint point = inside(view, target);
+    const qreal scale = qreal(before.width()) / view.size().width();
+    const QRgb seen = before.pixel(point * scale);
+    if (target == "ground")
         QVERIFY2(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60,
                  "not the ground");
-    } else if (target == "background") {
-        point = QPoint(4, 4);
-        QCOMPARE(before.pixel(point), qRgb(51, 51, 51));
-    } else {
-        point = mask::innermost(mask::eroded(house, 3));
-    }
+    else if (target == "background")
+        QCOMPARE(seen, qRgb(51, 51, 51));
 
-    QTest::mouseClick(&view.widget, Qt::LeftButton, {}, point);
-    QVERIFY(view.waitForIdle());
+    QVERIFY(view.click(point));
     QVERIFY(view.probe().houseSelected());
     QVERIFY(!view.probe().treeSelected());
     QCOMPARE(view.grab(), before);
@@ -139,8 +149,7 @@ void PickingTest::pickKeepsThePackAlignment()
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 8);
     view.widget.doneCurrent();
 
-    QTest::mouseClick(&view.widget, Qt::LeftButton, {}, QPoint(4, 4));
-    QTRY_VERIFY(!view.probe().clickPending());
+    QVERIFY(view.click(QPoint(4, 4)));
     view.widget.makeCurrent();
     GLint alignment = 0;
     gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
@@ -163,17 +172,19 @@ static QVector<int> liveObjectCounts(Widget &widget)
     return counts;
 }
 
-void PickingTest::thousandResizesKeepOnePickFramebuffer()
+// Each resize makes a new pick framebuffer, texture and renderbuffer; a set
+// left behind by any of them shows in the counts.
+void PickingTest::resizesKeepOnePickFramebuffer()
 {
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
+    QSignalSpy resizes(&view.widget, &Widget::sizeChanged);
     const QVector<int> before = liveObjectCounts(view.widget);
-    for (int i = 0; i < 1000; ++i)
-        view.widget.resize(200 + i % 300, 180 + i % 250);
-    view.widget.resize(512, 512);
-    QVERIFY(view.waitForIdle());
+    const QSize sizes[] = {{300, 200}, {200, 300}, {512, 512}, {123, 45}, {640, 400}};
+    for (const QSize &size : sizes)
+        view.widget.resize(size);
+    QCOMPARE(resizes.count(), int(std::size(sizes)));
     QCOMPARE(liveObjectCounts(view.widget), before);
-    QVERIFY(view.probe().pickFramebuffer() != 0);
 
     view.widget.makeCurrent();
     QVERIFY(QOpenGLContext::currentContext()->functions()->glIsFramebuffer(
@@ -189,11 +200,13 @@ void PickingTest::sessionRaisesNoGlError()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(frames.count() > 0);
     QVERIFY2(widget.logger.isLogging(), "no debug logger on this context");
+    const WidgetProbe probe{widget};
 
     const QPoint centre(256, 256);
-    QTest::mouseClick(&widget, Qt::LeftButton, {}, centre);
-    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(400, 300));
-    QTest::qWait(100);
+    for (const QPoint &at : {centre, QPoint(400, 300)}) {
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!probe.clickPending());
+    }
     QTest::mousePress(&widget, Qt::MiddleButton, {}, centre);
     dragTo(&widget, centre + QPoint(40, 25), Qt::MiddleButton);
     QTest::mouseRelease(&widget, Qt::MiddleButton, {}, centre + QPoint(40, 25));
@@ -201,12 +214,12 @@ void PickingTest::sessionRaisesNoGlError()
     dragTo(&widget, centre + QPoint(-30, 10), Qt::RightButton);
     QTest::mouseRelease(&widget, Qt::RightButton, {}, centre + QPoint(-30, 10));
     turnWheel(&widget, 120);
-    QTest::qWait(100);
     widget.resize(300, 200);
-    QTest::qWait(100);
     QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(150, 100));
+    QTRY_VERIFY(!probe.clickPending());
     widget.resize(512, 512);
-    QTest::qWait(300);
+    const int seen = frames.count();
+    QTRY_VERIFY(frames.count() > seen);
     QVERIFY2(widget.errors.isEmpty(), qPrintable(widget.errors.join('\n')));
 }
 

@@ -12,7 +12,6 @@ struct WidgetProbe
     const QMatrix4x4 &viewMatrix() const { return widget.viewMatrix; }
     const QMatrix4x4 &projMatrix() const { return widget.projMatrix; }
     const QMatrix4x4 &projViewMatrix() const { return widget.projViewMatrix; }
-    QMatrix4x4 currentProjView() const { return widget.projMatrix * widget.viewMatrix; }
     bool houseSelected() const { return widget.houseSelected; }
     bool treeSelected() const { return widget.treeSelected; }
     bool clickPending() const { return widget.clickPending; }
