@@ -1,6 +1,7 @@
 #include "Input.h"
 #include "ObservedWidget.h"
 #include "SceneView.h"
+#include "TextLabelProbe.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -18,6 +19,8 @@ private slots:
     void clickOnTheTreeMovesTheBand();
     void clicksThatChangeNothing_data();
     void clicksThatChangeNothing();
+    void labelsFollowTheSelection_data();
+    void labelsFollowTheSelection();
     void pickKeepsThePackAlignment();
     void resizesKeepOnePickFramebuffer();
     void sessionRaisesNoGlError();
@@ -137,6 +140,58 @@ void PickingTest::clicksThatChangeNothing()
     QVERIFY(view.probe().houseSelected());
     QVERIFY(!view.probe().treeSelected());
     QCOMPARE(view.grab(), before);
+}
+
+// The labels' texts and places, English, Russian and Chinese, over the house
+// at x = 0, z = 0 or over the tree at x = 3, z = 3: two units to the left of
+// the object, at fixed heights.
+struct LabelState
+{
+    QStringList texts;
+    QVector<QVector3D> positions;
+};
+Q_DECLARE_METATYPE(LabelState)
+
+void PickingTest::labelsFollowTheSelection_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<LabelState>("labels");
+
+    const LabelState overHouse{
+        {"Hello house!", "Привет, дом!", "你好回家！"},
+        {QVector3D(-2, 6.0f, 0), QVector3D(-2, 5.4f, 0), QVector3D(-2, 4.6f, 0)}};
+    const LabelState overTree{
+        {"Hello spruce!", "Привет, ёлка!", "云杉你好！"},
+        {QVector3D(1, 5.0f, 3), QVector3D(1, 4.4f, 3), QVector3D(1, 3.6f, 3)}};
+
+    QTest::newRow("at start") << QStringList() << overHouse;
+    QTest::newRow("tree") << QStringList{"tree"} << overTree;
+    QTest::newRow("tree, then house") << QStringList{"tree", "house"} << overHouse;
+    QTest::newRow("tree, house, tree") << QStringList{"tree", "house", "tree"} << overTree;
+    QTest::newRow("tree, then ground") << QStringList{"tree", "ground"} << overTree;
+    QTest::newRow("tree, then background") << QStringList{"tree", "background"} << overTree;
+}
+
+void PickingTest::labelsFollowTheSelection()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(LabelState, labels);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    // Every target is looked for in the first picture; the camera never moves.
+    QVector<QPoint> points;
+    for (const QString &target : clicks)
+        points << inside(view, target);
+    for (const QPoint &point : points)
+        QVERIFY(view.click(point));
+
+    const QVector<const TextLabel *> shown = view.probe().labels();
+    QCOMPARE(shown.size(), 3);
+    for (int i = 0; i < shown.size(); ++i) {
+        const TextLabelProbe label{*shown.at(i)};
+        QCOMPARE(label.text(), labels.texts.at(i));
+        QCOMPARE(label.position(), labels.positions.at(i));
+    }
 }
 
 // The read-back's pixel store setting is put back as the pass found it.

@@ -2,6 +2,8 @@
 
 #include "app/Widget.h"
 
+#include <QVector>
+
 // Read access to the window's state for the tests, and the camera to drive.
 struct WidgetProbe
 {
@@ -21,6 +23,11 @@ struct WidgetProbe
     QVector3D groundPosition() const { return widget.ground->position; }
     QVector3D houseOutlinePosition() const { return widget.houseOutline->position; }
     QVector3D treeOutlinePosition() const { return widget.treeOutline->position; }
+    // English, Russian, Chinese.
+    QVector<const TextLabel *> labels() const
+    {
+        return {widget.latinLabel, widget.cyrillicLabel, widget.chineseLabel};
+    }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer; }
     GLuint pickTexture() const { return widget.pickTexture; }
     QOpenGLShaderProgram &defaultProgram() const { return widget.defaultProgram; }
