@@ -18,6 +18,8 @@ private slots:
     void firstFrameOutlinesTheHouseOnly();
     void litColoursFollowTheLight();
     void houseBandShowsThroughTheTreeInFront();
+    void oneOutlineColourServesBothOutlines();
+    void bandCoversTheLabels();
 
 private:
     MeshArrays houseMesh;
@@ -310,6 +312,58 @@ void SceneTest::houseBandShowsThroughTheTreeInFront()
     const QImage hiddenHouse = mask::intersection(mask::eroded(house, 2), mask::eroded(tree, 2));
     QVERIFY2(mask::count(hiddenHouse) > 200, "the tree hides too little of the house");
     QCOMPARE(orangeShare(frame, hiddenHouse), 0.0);
+}
+
+// Gives an outline a colour of its own; the outlines draw with the program
+// that holds it.
+static void setOutlineColour(SceneView &view, OutlineObject &outline, const QVector3D &colour)
+{
+    view.widget.makeCurrent();
+    outline.setColor(colour);
+    view.widget.doneCurrent();
+}
+
+// The colour lives in the program both outlines share: setting the tree's
+// recolours the band round the selected house.
+void SceneTest::oneOutlineColourServesBothOutlines()
+{
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    setOutlineColour(view, view.probe().treeOutline(), QVector3D(0, 0, 1));
+
+    const QImage frame = view.grab();
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
+    const QImage houseBand = mask::without(mask::ring(house, 2, 3), tree);
+    QVERIFY2(colourShare(frame, houseBand, isBlue) > 0.9,
+             qPrintable(QString::number(colourShare(frame, houseBand, isBlue))));
+}
+
+// The labels are drawn before the outline, so where the band and a label
+// meet the band is on top. The band is blue here to tell it from the text.
+void SceneTest::bandCoversTheLabels()
+{
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    // Seen a little more from above, the chimney's band crosses the Chinese label.
+    view.turn(QPoint(0, 88));
+    setOutlineColour(view, view.probe().houseOutline(), QVector3D(0, 0, 1));
+
+    const QImage frame = view.grab();
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    QImage chineseLabel(view.size(), QImage::Format_Grayscale8);
+    chineseLabel.fill(0);
+    const QVector3D anchor(-2.0f, 4.6f, 0.0f);
+    QPainter(&chineseLabel)
+        .fillRect(QRectF(view.project(anchor), view.project(anchor + QVector3D(2.6f, -0.8f, 0)))
+                      .normalized(),
+                  Qt::white);
+
+    const QImage bandOverLabel = mask::intersection(mask::ring(house, 2, 4), chineseLabel);
+    QVERIFY2(mask::count(bandOverLabel) > 30, "the band does not cross the label");
+    QCOMPARE(colourShare(frame, bandOverLabel, isBlue), 1.0);
+    // The label is there, beside the band.
+    QVERIFY(orangeShare(frame, mask::without(chineseLabel, mask::dilated(house, 10))) > 0.05);
 }
 
 QTEST_MAIN(SceneTest)

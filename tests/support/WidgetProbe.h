@@ -23,6 +23,8 @@ struct WidgetProbe
     QVector3D groundPosition() const { return widget.ground->position; }
     QVector3D houseOutlinePosition() const { return widget.houseOutline->position; }
     QVector3D treeOutlinePosition() const { return widget.treeOutline->position; }
+    OutlineObject &houseOutline() const { return *widget.houseOutline; }
+    OutlineObject &treeOutline() const { return *widget.treeOutline; }
     // English, Russian, Chinese.
     QVector<const TextLabel *> labels() const
     {
