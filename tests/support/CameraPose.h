@@ -34,6 +34,10 @@ struct CameraPose
         panY += drag.y() / 100.0f;
     }
 
+    // A wheel turn of `delta` eighths of a degree: a notch of 120 brings the
+    // scene 0.24 units nearer.
+    void zoom(int delta) { distance -= delta / 500.0f; }
+
     QMatrix4x4 viewMatrix() const
     {
         QMatrix4x4 view;
