@@ -89,6 +89,15 @@ void ColladaLoaderTest::expand_data()
     QTest::newRow("a second library replaces what it matches")
         << document(library(sources + polylist("2 0 0 2 0 0 2 0 0")) + library(polylist(triangle)))
         << trianglePositions;
+    QTest::newRow("index list in a CDATA section")
+        << document(library(sources + polylist("<![CDATA[" + triangle + "]]>")))
+        << trianglePositions;
+    QTest::newRow("positions in a CDATA section")
+        << document(library(source("positions", "<![CDATA[0 0 0 1 0 0 0 1 0]]>") + normals +
+                            texCoords + polylist(triangle)))
+        << trianglePositions;
+    QTest::newRow("only the first text node counts")
+        << document(library(sources + polylist("0 0 0 1 0 1 <![CDATA[2 0 2]]>"))) << none;
     QTest::newRow("index list starting with a comment")
         << document(library(sources + "<polylist><p><!-- none -->" + triangle + "</p></polylist>"))
         << none;

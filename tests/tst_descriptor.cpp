@@ -68,6 +68,7 @@ private slots:
     void fieldValue();
     void parse_data();
     void parse();
+    void everyWhiteSpaceCharacterSeparates();
     void everyIdOfTheScript_data();
     void everyIdOfTheScript();
     void readsFileWithCrLf();
@@ -131,8 +132,17 @@ void DescriptorTest::parse_data()
         << descriptor("chars count=1", {"char\vid=65\fx=1 y=2 width=3 height=4 xoffset=5 "
                                         "yoffset=6 xadvance=7"})
         << 0 << QStringList{glyphA};
-    QTest::newRow("no-break space does not separate")
+    QTest::newRow("no-break space separates")
         << descriptor("chars count=1", {QStringLiteral("char id=65 x=1\u00a0y=2 width=3 height=4 "
+                                                       "xoffset=5 yoffset=6 xadvance=7 page=0")})
+        << 0 << QStringList{glyphA};
+    QTest::newRow("ideographic spaces separate")
+        << descriptor("chars count=1", {QStringLiteral("char\u3000id=65\u3000\u3000x=1 y=2 "
+                                                       "width=3 height=4 xoffset=5 yoffset=6 "
+                                                       "xadvance=7")})
+        << 0 << QStringList{glyphA};
+    QTest::newRow("zero-width space does not separate")
+        << descriptor("chars count=1", {QStringLiteral("char id=65 x=1\u200by=2 width=3 height=4 "
                                                        "xoffset=5 yoffset=6 xadvance=7 page=0")})
         << 0 << QStringList{"[A] 0 3 4 5 6 7 0"};
     QTest::newRow("id outside the table")
@@ -190,6 +200,38 @@ void DescriptorTest::parse()
     QFETCH(int, script);
     QFETCH(QStringList, glyphs);
     QCOMPARE(describe(BitmapFont::parseDescriptorText(text, script)), glyphs);
+}
+
+// Unicode's white space (the characters \s stands for): tab to CR, space,
+// next line, no-break space, Ogham space mark, the spaces from en quad to
+// hair space, line and paragraph separators, narrow no-break space, medium
+// mathematical space and ideographic space.
+static bool isUnicodeWhiteSpace(ushort unit)
+{
+    static const QVector<ushort> spaces = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085,
+                                           0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
+                                           0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
+                                           0x2029, 0x202F, 0x205F, 0x3000};
+    return spaces.contains(unit);
+}
+
+// Every UTF-16 unit placed between two fields: the fields stay apart exactly
+// when the unit is white space. LF ends the line first and lone surrogates
+// are not characters, so neither is tried.
+void DescriptorTest::everyWhiteSpaceCharacterSeparates()
+{
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+        if (unit == 0x000A || QChar::isSurrogate(uint(unit)))
+            continue;
+        const QString line = QStringLiteral("char id=65 x=1") + QChar(ushort(unit)) +
+                             QStringLiteral("y=2 width=3 height=4 xoffset=5 yoffset=6 xadvance=7 "
+                                            "page=0");
+        const QMap<QString, Glyph> table =
+            BitmapFont::parseDescriptorText(descriptor(QStringLiteral("chars count=1"), {line}), 0);
+        const bool separated = table.value(QStringLiteral("A")).y == 2;
+        QVERIFY2(separated == isUnicodeWhiteSpace(ushort(unit)),
+                 qPrintable(QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0'))));
+    }
 }
 
 void DescriptorTest::everyIdOfTheScript_data()

@@ -1,8 +1,8 @@
 // Drives the real viewer executable with real X input (xdotool) and looks at
 // its window as a person would (ImageMagick's import).
+#include "CameraPose.h"
 #include "Masks.h"
 #include "ScreenProjection.h"
-#include "camera/CameraRotator.h"
 #include "geometry/ColladaLoader.h"
 
 #include <QFile>
@@ -25,15 +25,6 @@ MeshArrays model(const QString &name)
     QFile file(QStringLiteral(VIEWER_MODELS_DIR "/") + name);
     file.open(QIODevice::ReadOnly);
     return ColladaLoader::expand(file.readAll());
-}
-
-// The start camera and projection of the viewer, for a window of `size`.
-ScreenProjection startProjection(const QSize &size)
-{
-    QMatrix4x4 projection;
-    projection.perspective(50.0f, float(size.width()) / float(size.height()), 0.1f, 500.0f);
-    return ScreenProjection{
-        projection * CameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f).viewMatrix(), size};
 }
 
 // Asks the window to close the way a window manager's close button does.
@@ -80,6 +71,8 @@ private:
 
     QProcess viewer;
     QString window;
+    // Where the camera should be after the input so far.
+    CameraPose pose;
     MeshArrays houseMesh;
     MeshArrays treeMesh;
     QImage house;
@@ -91,7 +84,7 @@ void EndToEndTest::initTestCase()
     houseMesh = model("House.dae");
     treeMesh = model("Tree.dae");
     QVERIFY(houseMesh.vertexCount > 0 && treeMesh.vertexCount > 0);
-    const ScreenProjection projection = startProjection(QSize(512, 512));
+    const ScreenProjection projection = pose.screen(QSize(512, 512));
     house = projection.silhouette(houseMesh, QVector3D(0, 0.001f, 0));
     tree = projection.silhouette(treeMesh, QVector3D(3, 0, 3));
 
@@ -162,7 +155,7 @@ void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
 {
     const QImage frame = settledGrab();
     QCOMPARE(frame.size(), QSize(512, 512));
-    const ScreenProjection projection = startProjection(frame.size());
+    const ScreenProjection projection = pose.screen(frame.size());
     QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
     QCOMPARE(orangeShare(frame, mask::without(mask::ring(tree, 2, 4), mask::dilated(house, 12))),
              0.0);
@@ -174,7 +167,7 @@ void EndToEndTest::clickOnTheTreeSelectsIt()
 {
     click(mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3))));
     const QImage frame = settledGrab();
-    const ScreenProjection projection = startProjection(frame.size());
+    const ScreenProjection projection = pose.screen(frame.size());
     QVERIFY(orangeShare(frame, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
     QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 4), mask::dilated(tree, 12))) <
             0.02);
@@ -185,7 +178,7 @@ void EndToEndTest::clickOnTheTreeSelectsIt()
 void EndToEndTest::clickOnTheGroundChangesNothing()
 {
     const QImage before = settledGrab();
-    const QPoint ground = startProjection(before.size()).project(QVector3D(1.5f, 0, 5)).toPoint();
+    const QPoint ground = pose.screen(before.size()).project(QVector3D(1.5f, 0, 5)).toPoint();
     const QRgb seen = before.pixel(ground);
     QVERIFY(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60);
     click(ground);
@@ -197,36 +190,40 @@ void EndToEndTest::clickOnTheHouseSelectsItAgain()
     click(mask::innermost(mask::without(mask::eroded(house, 3), mask::dilated(tree, 3))));
     const QImage frame = settledGrab();
     QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
-    QVERIFY(labelShare(frame, startProjection(frame.size()), QVector3D(-2, 6, 0)) > 0.05);
+    QVERIFY(labelShare(frame, pose.screen(frame.size()), QVector3D(-2, 6, 0)) > 0.05);
 }
 
 void EndToEndTest::dragsAndWheelMoveTheCamera()
 {
+    const QString x = "256", y = "256";
     const QStringList drags[] = {
-        {"mousemove", "--window", window, "256", "256", "mousedown", "2", "mousemove", "--window",
-         window, "300", "280", "mouseup", "2"},
-        {"mousemove", "--window", window, "256", "256", "mousedown", "3", "mousemove", "--window",
-         window, "220", "270", "mouseup", "3"},
-        {"mousemove", "--window", window, "256", "256", "click", "4"},
-        {"mousemove", "--window", window, "256", "256", "click", "5", "click", "5"},
+        {"mousemove", "--window", window, x, y, "mousedown", "2", "mousemove", "--window", window,
+         "300", "280", "mouseup", "2"},
+        {"mousemove", "--window", window, x, y, "mousedown", "3", "mousemove", "--window", window,
+         "220", "270", "mouseup", "3"},
+        {"mousemove", "--window", window, x, y, "click", "4"},
+        {"mousemove", "--window", window, x, y, "click", "5", "click", "5"},
     };
     for (const QStringList &drag : drags) {
         const QImage before = settledGrab();
         xdotool(drag);
         QVERIFY2(settledGrab() != before, qPrintable(drag.join(' ')));
     }
+    pose.turn(QPoint(44, 24), QSize(512, 512));
+    pose.pan(QPoint(-36, 14));
+    pose.zoom(120 - 2 * 120);
 }
 
+// The band still hugs the house where the new window's aspect ratio puts it.
 void EndToEndTest::resizeKeepsTheScene()
 {
     xdotool({"windowsize", window, "640", "400"});
     const QImage frame = settledGrab();
     QCOMPARE(frame.size(), QSize(640, 400));
-    int orange = 0;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            orange += isOrange(frame.pixel(x, y));
-    QVERIFY(orange > 500);
+    const ScreenProjection projection = pose.screen(frame.size());
+    const QImage movedHouse = projection.silhouette(houseMesh, QVector3D(0, 0.001f, 0));
+    const QImage movedTree = projection.silhouette(treeMesh, QVector3D(3, 0, 3));
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(movedHouse, 2, 3), movedTree)) > 0.9);
 }
 
 void EndToEndTest::closingExitsWithStatusZero()

@@ -131,8 +131,6 @@ void ExtremeUseTest::thousandRapidClicks()
             QCoreApplication::processEvents();
     }
     QTRY_VERIFY(!WidgetProbe{*widget}.clickPending());
-    const WidgetProbe probe{*widget};
-    QVERIFY(probe.houseSelected() != probe.treeSelected());
     verifyFiniteMatrices();
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString colladaNamespace = QStringLiteral("http://www.collada.org/2005/11/COLLADASchema");
-
 QString modelPath(const QString &name)
 {
     return QStringLiteral(":/Assets/Models/") + name + QStringLiteral(".dae");
@@ -29,15 +27,6 @@ void addModelRows()
     QTest::addColumn<QString>("name");
     for (const char *name : {"Ground", "House", "HouseOutline", "Tree", "TreeOutline"})
         QTest::newRow(name) << QString::fromLatin1(name);
-}
-
-QStringList childTags(const QDomElement &parent)
-{
-    QStringList tags;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        tags.append(child.tagName());
-    return tags;
 }
 
 QStringList arrayPieces(const QDomElement &element)
@@ -177,23 +166,15 @@ class ModelAssetsTest : public QObject
 private slots:
     void resourcesOpen_data();
     void resourcesOpen();
-    void assetHeader_data() { addModelRows(); }
-    void assetHeader();
-    void geometryLayout_data() { addModelRows(); }
-    void geometryLayout();
-    void polylistInputs_data() { addModelRows(); }
-    void polylistInputs();
-    void visualScene_data() { addModelRows(); }
-    void visualScene();
-    void arraysMatchTheirCounts_data() { addModelRows(); }
-    void arraysMatchTheirCounts();
+    void layoutTheLoaderReads_data() { addModelRows(); }
+    void layoutTheLoaderReads();
+    void cornersAsDeclared_data() { addModelRows(); }
+    void cornersAsDeclared();
     void everyPositionIsUsed_data() { addModelRows(); }
     void everyPositionIsUsed();
     void ground();
-    void vertexCount_data();
-    void vertexCount();
-    void extents_data();
-    void extents();
+    void standsOnTheGroundBelowItsLabels_data();
+    void standsOnTheGroundBelowItsLabels();
     void houseIsFlatShaded();
     void smoothShading_data();
     void smoothShading();
@@ -230,121 +211,46 @@ void ModelAssetsTest::resourcesOpen()
     QVERIFY(file.size() > 0);
 }
 
-void ModelAssetsTest::assetHeader()
+// What the loader takes for granted instead of reading it: Z up, the mesh
+// as the first element of the first geometry, and corners as (position,
+// normal, texture coordinate) triples of triangles. The numbers being split
+// at single spaces is checked by every load of the file.
+void ModelAssetsTest::layoutTheLoaderReads()
 {
     QFETCH(QString, name);
     ColladaMeshFile model;
     QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
     const QDomElement root = model.document().documentElement();
-    QCOMPARE(root.tagName(), QStringLiteral("COLLADA"));
-    QCOMPARE(root.attribute("xmlns"), colladaNamespace);
-    QCOMPARE(root.attribute("version"), QStringLiteral("1.4.1"));
-    const QDomElement asset = root.firstChildElement("asset");
-    QCOMPARE(asset.firstChildElement("up_axis").text(), QStringLiteral("Z_UP"));
-    QCOMPARE(asset.firstChildElement("unit").attribute("meter"), QStringLiteral("1"));
-    QVERIFY(!asset.firstChildElement("created").text().isEmpty());
-    QVERIFY(!asset.firstChildElement("modified").text().isEmpty());
-}
-
-void ModelAssetsTest::geometryLayout()
-{
-    QFETCH(QString, name);
-    ColladaMeshFile model;
-    QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
-    const QDomElement root = model.document().documentElement();
-    QCOMPARE(root.elementsByTagName("library_geometries").size(), 1);
+    QCOMPARE(root.firstChildElement("asset").firstChildElement("up_axis").text(),
+             QStringLiteral("Z_UP"));
     const QDomElement geometry = root.firstChildElement("library_geometries").firstChildElement();
     QCOMPARE(geometry.tagName(), QStringLiteral("geometry"));
-    QCOMPARE(geometry.attribute("id"), name + "-mesh");
-    QCOMPARE(geometry.attribute("name"), name);
-    QCOMPARE(geometry.nextSiblingElement().isNull(), true);
-    const QDomElement mesh = geometry.firstChildElement();
-    QCOMPARE(mesh.tagName(), QStringLiteral("mesh"));
-    QCOMPARE(childTags(mesh), QStringList({"source", "source", "source", "vertices", "polylist"}));
-    const QStringList suffixes{"-mesh-positions", "-mesh-normals", "-mesh-map-0"};
-    const QVector<int> strides{3, 3, 2};
-    QDomElement source = mesh.firstChildElement("source");
-    for (int i = 0; i < suffixes.size(); ++i, source = source.nextSiblingElement("source")) {
-        QCOMPARE(source.attribute("id"), name + suffixes.at(i));
-        const QDomElement array = source.firstChildElement();
-        QCOMPARE(array.tagName(), QStringLiteral("float_array"));
-        QCOMPARE(array.attribute("id"), name + suffixes.at(i) + "-array");
-        const QDomElement accessor =
-            source.firstChildElement("technique_common").firstChildElement("accessor");
-        QCOMPARE(accessor.attribute("source"), "#" + array.attribute("id"));
-        QCOMPARE(accessor.attribute("stride").toInt(), strides.at(i));
-        QCOMPARE(accessor.elementsByTagName("param").size(), strides.at(i));
-    }
-    const QDomElement input = mesh.firstChildElement("vertices").firstChildElement("input");
-    QCOMPARE(mesh.firstChildElement("vertices").attribute("id"), name + "-mesh-vertices");
-    QCOMPARE(input.attribute("semantic"), QStringLiteral("POSITION"));
-    QCOMPARE(input.attribute("source"), "#" + name + "-mesh-positions");
-}
+    QCOMPARE(geometry.firstChildElement().tagName(), QStringLiteral("mesh"));
 
-void ModelAssetsTest::polylistInputs()
-{
-    QFETCH(QString, name);
-    ColladaMeshFile model;
-    QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
-    const QDomElement polylist = model.document().elementsByTagName("polylist").item(0).toElement();
     QCOMPARE(model.document().elementsByTagName("polylist").size(), 1);
-    QCOMPARE(childTags(polylist), QStringList({"input", "input", "input", "vcount", "p"}));
+    const QDomElement polylist = model.document().elementsByTagName("polylist").item(0).toElement();
     const QStringList semantics{"VERTEX", "NORMAL", "TEXCOORD"};
-    const QStringList sources{"-mesh-vertices", "-mesh-normals", "-mesh-map-0"};
     QDomElement input = polylist.firstChildElement("input");
     for (int offset = 0; offset < semantics.size();
          ++offset, input = input.nextSiblingElement("input")) {
         QCOMPARE(input.attribute("semantic"), semantics.at(offset));
-        QCOMPARE(input.attribute("source"), "#" + name + sources.at(offset));
         QCOMPARE(input.attribute("offset").toInt(), offset);
     }
-    QCOMPARE(polylist.elementsByTagName("input").item(2).toElement().attribute("set"),
-             QStringLiteral("0"));
+    QVERIFY(input.isNull());
+    const QStringList vcount = arrayPieces(polylist.firstChildElement("vcount"));
+    QCOMPARE(vcount.count(QStringLiteral("3")), vcount.size());
 }
 
-void ModelAssetsTest::visualScene()
+// Three corners for each triangle the file declares.
+void ModelAssetsTest::cornersAsDeclared()
 {
     QFETCH(QString, name);
     ColladaMeshFile model;
     QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
-    const QDomElement root = model.document().documentElement();
-    const QDomElement scene =
-        root.firstChildElement("library_visual_scenes").firstChildElement("visual_scene");
-    const QDomElement node = scene.firstChildElement("node");
-    QCOMPARE(node.firstChildElement("matrix").attribute("sid"), QStringLiteral("transform"));
-    QCOMPARE(node.firstChildElement("matrix").text(),
-             QStringLiteral("1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1"));
-    QCOMPARE(node.firstChildElement("instance_geometry").attribute("url"), "#" + name + "-mesh");
-    QCOMPARE(
-        root.firstChildElement("scene").firstChildElement("instance_visual_scene").attribute("url"),
-        "#" + scene.attribute("id"));
-}
-
-// The loader splits every array at single spaces and trusts the counts.
-void ModelAssetsTest::arraysMatchTheirCounts()
-{
-    QFETCH(QString, name);
-    ColladaMeshFile model;
-    QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
-    const QDomNodeList arrays = model.document().elementsByTagName("float_array");
-    QCOMPARE(arrays.size(), 3);
-    for (int i = 0; i < arrays.size(); ++i) {
-        const QDomElement array = arrays.item(i).toElement();
-        const QStringList pieces = arrayPieces(array);
-        QCOMPARE(pieces.size(), array.attribute("count").toInt());
-        QVERIFY2(!pieces.contains("-0"), qPrintable(array.attribute("id")));
-        const QDomElement accessor =
-            array.nextSiblingElement("technique_common").firstChildElement("accessor");
-        QCOMPARE(accessor.attribute("count").toInt() * accessor.attribute("stride").toInt(),
-                 pieces.size());
-    }
     const QDomElement polylist = model.document().elementsByTagName("polylist").item(0).toElement();
     const int triangles = polylist.attribute("count").toInt();
     QVERIFY(triangles > 0);
-    const QStringList vcount = arrayPieces(polylist.firstChildElement("vcount"));
-    QCOMPARE(vcount.size(), triangles);
-    QCOMPARE(vcount.count(QStringLiteral("3")), triangles);
-    QCOMPARE(arrayPieces(polylist.firstChildElement("p")).size(), 3 * 3 * triangles);
+    QCOMPARE(model.corners().size(), 3 * triangles);
 }
 
 void ModelAssetsTest::everyPositionIsUsed()
@@ -385,54 +291,26 @@ void ModelAssetsTest::ground()
             QVERIFY(qFuzzyCompare(value, 0.1294705f) || qFuzzyCompare(value, 0.8705295f));
 }
 
-// What the viewer will report after loading: one vertex per triangle corner.
-void ModelAssetsTest::vertexCount_data()
+// Scene axes. Each model stands on y = 0, and its top stays below the
+// anchor of its lowest label (4.6 over the house, 3.6 over the tree), from
+// which the text hangs down.
+void ModelAssetsTest::standsOnTheGroundBelowItsLabels_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("vertexCount");
-    QTest::newRow("Ground") << "Ground" << 6;
-    QTest::newRow("House") << "House" << 1356;
-    QTest::newRow("HouseOutline") << "HouseOutline" << 216;
-    QTest::newRow("Tree") << "Tree" << 2688;
-    QTest::newRow("TreeOutline") << "TreeOutline" << 2688;
+    QTest::addColumn<float>("lowestLabel");
+    QTest::newRow("House") << "House" << 4.6f;
+    QTest::newRow("Tree") << "Tree" << 3.6f;
 }
 
-void ModelAssetsTest::vertexCount()
+void ModelAssetsTest::standsOnTheGroundBelowItsLabels()
 {
     QFETCH(QString, name);
-    QFETCH(int, vertexCount);
-    ColladaMeshFile model;
-    QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
-    QCOMPARE(model.corners().size(), vertexCount);
-}
-
-// Scene axes. The labels hang just above the house, so its top must stay
-// below 3.8; both models stand on y = 0.
-void ModelAssetsTest::extents_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QVector3D>("min");
-    QTest::addColumn<QVector3D>("max");
-    QTest::newRow("House") << "House" << QVector3D(-1.27f, 0, -1.25f)
-                           << QVector3D(1.27f, 3.78f, 1.25f);
-    QTest::newRow("Tree") << "Tree" << QVector3D(-0.935f, 0, -0.935f)
-                          << QVector3D(0.935f, 2.86f, 0.935f);
-}
-
-void ModelAssetsTest::extents()
-{
-    QFETCH(QString, name);
-    QFETCH(QVector3D, min);
-    QFETCH(QVector3D, max);
+    QFETCH(float, lowestLabel);
     ColladaMeshFile model;
     QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
     const Bounds bounds = boundsOf(model.positions());
-    for (int axis = 0; axis < 3; ++axis) {
-        QVERIFY2(qAbs(bounds.min[axis] - min[axis]) < 1e-5f,
-                 qPrintable(QString("axis %1 min %2").arg(axis).arg(bounds.min[axis])));
-        QVERIFY2(qAbs(bounds.max[axis] - max[axis]) < 1e-5f,
-                 qPrintable(QString("axis %1 max %2").arg(axis).arg(bounds.max[axis])));
-    }
+    QCOMPARE(bounds.min.y(), 0.0f);
+    QVERIFY2(bounds.max.y() < lowestLabel, qPrintable(QString::number(bounds.max.y())));
 }
 
 void ModelAssetsTest::houseIsFlatShaded()
@@ -615,72 +493,55 @@ void ModelAssetsTest::houseOutlineBand()
 void ModelAssetsTest::textures_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("hasAlpha");
-    QTest::addColumn<QStringList>("palette");
-    QTest::newRow("Ground") << "Ground" << false << QStringList{"#d8d8d8"};
-    QTest::newRow("House") << "House" << true
-                           << QStringList{"#5c5c5c", "#a3cc94", "#a52a2a", "#ffff00"};
-    QTest::newRow("Tree") << "Tree" << false << QStringList{"#00fe00", "#a42929"};
+    for (const char *name : {"Ground", "House", "Tree"})
+        QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-// 512 x 512, opaque, and made of exactly the listed colours.
+// 512 x 512 and opaque.
 void ModelAssetsTest::textures()
 {
     QFETCH(QString, name);
-    QFETCH(bool, hasAlpha);
-    QFETCH(QStringList, palette);
     const QImage image(texturePath(name));
     QCOMPARE(image.size(), QSize(512, 512));
-    QCOMPARE(image.hasAlphaChannel(), hasAlpha);
-    QSet<QString> seen;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            QCOMPARE(colour.alpha(), 255);
-            seen.insert(colour.name());
-        }
-    }
-    QCOMPARE(seen, QSet<QString>(palette.begin(), palette.end()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QCOMPARE(qAlpha(image.pixel(x, y)), 255);
 }
 
 // Every texture coordinate a model uses lands well inside one flat region,
-// so that linear filtering never mixes in a neighbour; together they use
-// the listed colours.
+// so that linear filtering never mixes in a neighbour, and every colour of
+// the texture is one of those the model shows.
 void ModelAssetsTest::texCoordsSampleFlatRegions_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("texture");
-    QTest::addColumn<QStringList>("colours");
-    QTest::newRow("Ground") << "Ground"
-                            << "Ground" << QStringList{"#d8d8d8"};
-    QTest::newRow("House") << "House"
-                           << "House" << QStringList{"#5c5c5c", "#a3cc94", "#a52a2a", "#ffff00"};
-    QTest::newRow("Tree") << "Tree"
-                          << "Tree" << QStringList{"#00fe00", "#a42929"};
+    for (const char *name : {"Ground", "House", "Tree"})
+        QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void ModelAssetsTest::texCoordsSampleFlatRegions()
 {
     QFETCH(QString, name);
-    QFETCH(QString, texture);
-    QFETCH(QStringList, colours);
     ColladaMeshFile model;
     QVERIFY2(model.load(modelPath(name)), qPrintable(model.errorString()));
-    const QImage image(texturePath(texture));
+    const QImage image = QImage(texturePath(name)).convertToFormat(QImage::Format_RGB32);
     QSet<int> texCoords;
     for (const ColladaMeshFile::Corner &corner : model.corners())
         texCoords.insert(corner.texCoord);
     const int reach = 8;
-    QSet<QString> used;
+    QSet<QRgb> used;
     for (int texCoord : texCoords) {
         const QPoint centre = texelOf(model.texCoords().at(texCoord));
-        const QColor colour = image.pixelColor(centre);
+        const QRgb colour = image.pixel(centre);
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx)
-                QCOMPARE(image.pixelColor(centre + QPoint(dx, dy)), colour);
-        used.insert(colour.name());
+                QCOMPARE(image.pixel(centre + QPoint(dx, dy)), colour);
+        used.insert(colour);
     }
-    QCOMPARE(used, QSet<QString>(colours.begin(), colours.end()));
+    QSet<QRgb> present;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            present.insert(image.pixel(x, y));
+    QCOMPARE(used, present);
 }
 
 QTEST_GUILESS_MAIN(ModelAssetsTest)

@@ -1,5 +1,6 @@
 #include "SceneView.h"
 
+#include <QDomDocument>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QtTest>
@@ -17,6 +18,8 @@ private slots:
     void firstFrameOutlinesTheHouseOnly();
     void litColoursFollowTheLight();
     void houseBandShowsThroughTheTreeInFront();
+    void oneOutlineColourServesBothOutlines();
+    void bandCoversTheLabels();
 
 private:
     MeshArrays houseMesh;
@@ -34,19 +37,28 @@ void SceneTest::initTestCase()
 void SceneTest::modelsLoadIntoFilledBuffers_data()
 {
     QTest::addColumn<QString>("model");
-    QTest::addColumn<int>("vertexCount");
-    QTest::newRow("ground") << "Ground.dae" << 6;
-    QTest::newRow("house") << "House.dae" << 1356;
-    QTest::newRow("house outline") << "HouseOutline.dae" << 216;
-    QTest::newRow("tree") << "Tree.dae" << 2688;
-    QTest::newRow("tree outline") << "TreeOutline.dae" << 2688;
+    for (const char *model :
+         {"Ground.dae", "House.dae", "HouseOutline.dae", "Tree.dae", "TreeOutline.dae"})
+        QTest::newRow(model) << QString::fromLatin1(model);
+}
+
+// Three corners for each triangle the file says its polylist holds.
+static int declaredCorners(const QString &model)
+{
+    QFile file(":/Assets/Models/" + model);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return -1;
+    const QDomElement polylist = document.elementsByTagName("polylist").item(0).toElement();
+    return 3 * polylist.attribute("count").toInt();
 }
 
 // The upload step: three buffers of one entry per corner on the widget's context.
 void SceneTest::modelsLoadIntoFilledBuffers()
 {
     QFETCH(QString, model);
-    QFETCH(int, vertexCount);
+    const int vertexCount = declaredCorners(model);
+    QVERIFY(vertexCount > 0);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     view.widget.makeCurrent();
@@ -116,8 +128,8 @@ void SceneTest::firstFrameOutlinesTheHouseOnly()
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     const QImage frame = view.grab();
-    const QImage house = view.silhouette(houseMesh, view.probe().housePosition());
-    const QImage tree = view.silhouette(treeMesh, view.probe().treePosition());
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
 
     const QImage houseBand = mask::without(mask::ring(house, 2, 3), tree);
     QVERIFY(mask::count(houseBand) > 200);
@@ -137,7 +149,7 @@ void SceneTest::firstFrameOutlinesTheHouseOnly()
 static QImage triangleIds(const SceneView &view, const MeshArrays &mesh, const QVector3D &offset)
 {
     const QMatrix4x4 projView = view.projection().projView;
-    const int width = view.widget.width(), height = view.widget.height();
+    const int width = view.size().width(), height = view.size().height();
     QImage ids(width, height, QImage::Format_RGB32);
     ids.fill(0);
     QVector<float> depth(width * height, 2.0f);
@@ -205,8 +217,8 @@ static QVector3D pointOnPlane(const SceneView &view, const QPoint &at, const QVe
                               const QVector3D &normal)
 {
     const QMatrix4x4 inverse = view.projection().projView.inverted();
-    const float x = (at.x() + 0.5f) / view.widget.width() * 2.0f - 1.0f;
-    const float y = 1.0f - (at.y() + 0.5f) / view.widget.height() * 2.0f;
+    const float x = (at.x() + 0.5f) / view.size().width() * 2.0f - 1.0f;
+    const float y = 1.0f - (at.y() + 0.5f) / view.size().height() * 2.0f;
     const QVector3D near = (inverse * QVector4D(x, y, -1.0f, 1.0f)).toVector3DAffine();
     const QVector3D far = (inverse * QVector4D(x, y, 1.0f, 1.0f)).toVector3DAffine();
     const QVector3D direction = far - near;
@@ -225,10 +237,10 @@ void SceneTest::litColoursFollowTheLight()
     QImage texture(":/Assets/Models/House.png");
     QVERIFY(!texture.isNull());
     texture = texture.mirrored(false, true);
-    const QVector3D offset = view.probe().housePosition();
-    const QImage tree = mask::dilated(view.silhouette(treeMesh, view.probe().treePosition()), 3);
+    const QVector3D offset = SceneView::housePosition;
+    const QImage tree = mask::dilated(view.silhouette(treeMesh, SceneView::treePosition), 3);
     const QImage ids = triangleIds(view, houseMesh, offset);
-    const QVector3D eye = view.probe().viewMatrix().inverted().map(QVector3D(0, 0, 0));
+    const QVector3D eye = view.pose.viewMatrix().inverted().map(QVector3D(0, 0, 0));
 
     int compared = 0;
     float brightest = 0.0f, darkest = 2.0f;
@@ -284,19 +296,13 @@ void SceneTest::houseBandShowsThroughTheTreeInFront()
 {
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
-    // Turn the eye round behind the tree (azimuth -45) and centre the scene.
-    CameraRotator &camera = view.probe().camera();
-    camera.startRotating(0, 0);
-    camera.rotate(-85.0f * 512.0f / 180.0f, -5.0f * 512.0f / 90.0f);
-    camera.stopRotating();
-    camera.startPanning(0, 0);
-    camera.pan(200, -60);
-    camera.stopPanning();
-    QVERIFY(view.waitForIdle());
+    // Turn the eye round behind the tree (azimuth about -45) and centre the scene.
+    view.turn(QPoint(-189, -36));
+    view.pan(QPoint(200, -60));
 
     const QImage frame = view.grab();
-    const QImage house = view.silhouette(houseMesh, view.probe().housePosition());
-    const QImage tree = view.silhouette(treeMesh, view.probe().treePosition());
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
     const QImage houseBandOverTree =
         mask::intersection(mask::ring(house, 2, 3), mask::without(tree, mask::dilated(house, 1)));
     QVERIFY2(mask::count(houseBandOverTree) > 20,
@@ -306,6 +312,58 @@ void SceneTest::houseBandShowsThroughTheTreeInFront()
     const QImage hiddenHouse = mask::intersection(mask::eroded(house, 2), mask::eroded(tree, 2));
     QVERIFY2(mask::count(hiddenHouse) > 200, "the tree hides too little of the house");
     QCOMPARE(orangeShare(frame, hiddenHouse), 0.0);
+}
+
+// Gives an outline a colour of its own; the outlines draw with the program
+// that holds it.
+static void setOutlineColour(SceneView &view, OutlineObject &outline, const QVector3D &colour)
+{
+    view.widget.makeCurrent();
+    outline.setColor(colour);
+    view.widget.doneCurrent();
+}
+
+// The colour lives in the program both outlines share: setting the tree's
+// recolours the band round the selected house.
+void SceneTest::oneOutlineColourServesBothOutlines()
+{
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    setOutlineColour(view, view.probe().treeOutline(), QVector3D(0, 0, 1));
+
+    const QImage frame = view.grab();
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
+    const QImage houseBand = mask::without(mask::ring(house, 2, 3), tree);
+    QVERIFY2(colourShare(frame, houseBand, isBlue) > 0.9,
+             qPrintable(QString::number(colourShare(frame, houseBand, isBlue))));
+}
+
+// The labels are drawn before the outline, so where the band and a label
+// meet the band is on top. The band is blue here to tell it from the text.
+void SceneTest::bandCoversTheLabels()
+{
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    // Seen a little more from above, the chimney's band crosses the Chinese label.
+    view.turn(QPoint(0, 88));
+    setOutlineColour(view, view.probe().houseOutline(), QVector3D(0, 0, 1));
+
+    const QImage frame = view.grab();
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    QImage chineseLabel(view.size(), QImage::Format_Grayscale8);
+    chineseLabel.fill(0);
+    const QVector3D anchor(-2.0f, 4.6f, 0.0f);
+    QPainter(&chineseLabel)
+        .fillRect(QRectF(view.project(anchor), view.project(anchor + QVector3D(2.6f, -0.8f, 0)))
+                      .normalized(),
+                  Qt::white);
+
+    const QImage bandOverLabel = mask::intersection(mask::ring(house, 2, 4), chineseLabel);
+    QVERIFY2(mask::count(bandOverLabel) > 30, "the band does not cross the label");
+    QCOMPARE(colourShare(frame, bandOverLabel, isBlue), 1.0);
+    // The label is there, beside the band.
+    QVERIFY(orangeShare(frame, mask::without(chineseLabel, mask::dilated(house, 10))) > 0.05);
 }
 
 QTEST_MAIN(SceneTest)

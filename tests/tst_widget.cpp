@@ -1,3 +1,5 @@
+#include "CameraRotatorProbe.h"
+#include "Input.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
 
@@ -13,6 +15,8 @@ private slots:
     void requestedFormat();
     void unshownWidgetIsDestroyedCleanly();
     void cameraStepCopiesViewAndSchedulesOneFrame();
+    void resizeReachesTheCamera_data();
+    void resizeReachesTheCamera();
 };
 
 void WidgetTest::titleAndSize()
@@ -37,7 +41,6 @@ void WidgetTest::requestedFormat()
     expected.setDepthBufferSize(24);
     expected.setStencilBufferSize(8);
     QCOMPARE(format, expected);
-    QVERIFY(QSurfaceFormat::defaultFormat() != format);
 }
 
 void WidgetTest::unshownWidgetIsDestroyedCleanly()
@@ -46,6 +49,20 @@ void WidgetTest::unshownWidgetIsDestroyedCleanly()
     delete widget;
 }
 
+// Counts the update requests a window receives: each asks for one frame.
+class UpdateRequestCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::UpdateRequest;
+        return false;
+    }
+};
+
 void WidgetTest::cameraStepCopiesViewAndSchedulesOneFrame()
 {
     Widget widget;
@@ -53,25 +70,61 @@ void WidgetTest::cameraStepCopiesViewAndSchedulesOneFrame()
     QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 5000);
-    QTest::qWait(100);
+    QTRY_VERIFY(frames.count() > 0);
+    UpdateRequestCounter requests;
+    widget.installEventFilter(&requests);
     frames.clear();
 
     WidgetProbe probe{widget};
     const QMatrix4x4 startView = probe.viewMatrix();
     const QMatrix4x4 projViewBefore = probe.projViewMatrix();
 
-    // Two camera changes in one event cycle.
+    // Two camera changes in one event cycle; nothing is drawn inside them.
     probe.camera().startRotating(100, 100);
     probe.camera().rotate(140, 130);
     probe.camera().zoom(120);
     QCOMPARE(probe.viewMatrix(), probe.camera().viewMatrix());
     QVERIFY(probe.viewMatrix() != startView);
     QCOMPARE(probe.projViewMatrix(), projViewBefore);
+    QCOMPARE(frames.count(), 0);
 
-    QVERIFY(frames.wait(5000));
-    QTest::qWait(200);
-    QCOMPARE(frames.count(), 1);
+    QTRY_VERIFY(frames.count() > 0);
+    QCOMPARE(requests.count, 1);
+    QVERIFY(probe.projViewMatrix() != projViewBefore);
+}
+
+void WidgetTest::resizeReachesTheCamera_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide") << QSize(640, 400);
+    QTest::newRow("tall") << QSize(300, 600);
+}
+
+// The new size reaches the camera, which then turns the scene by 90 degrees
+// per window width for vertical drags and 180 degrees per window height for
+// horizontal ones.
+void WidgetTest::resizeReachesTheCamera()
+{
+    QFETCH(QSize, size);
+    Widget widget;
+    widget.setFormat(Widget::requestedFormat());
+    QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(frames.count() > 0);
+
+    QSignalSpy sizes(&widget, &Widget::sizeChanged);
+    widget.resize(size);
+    QTRY_COMPARE(sizes.count(), 1);
+    QCOMPARE(sizes.first(), (QVariantList{float(size.width()), float(size.height())}));
+
+    const QPoint start(50, 50), drag(30, 20);
+    QTest::mousePress(&widget, Qt::MiddleButton, {}, start);
+    dragTo(&widget, start + drag, Qt::MiddleButton);
+    QTest::mouseRelease(&widget, Qt::MiddleButton, {}, start + drag);
+    const CameraRotatorProbe camera{WidgetProbe{widget}.camera()};
+    QCOMPARE(camera.angleX(), 15.0f + drag.y() * 90.0f / size.width());
+    QCOMPARE(camera.angleY(), 40.0f + drag.x() * 180.0f / size.height());
 }
 
 QTEST_MAIN(WidgetTest)

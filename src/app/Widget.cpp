@@ -347,6 +347,21 @@ QPoint Widget::pickPixel() const
     return QPoint(qBound(0, x, pickSize.width() - 1), qBound(0, y, pickSize.height() - 1));
 }
 
+// The RGB bytes of one pixel of the bound framebuffer; zeros if the read fails.
+std::array<unsigned char, 3> Widget::readPixel(const QPoint &at)
+{
+    // Alignment pads only between rows, so one pixel fits in three bytes under
+    // any alignment; 1 just states the tight RGB layout of the result. The
+    // context's pixel store state is Qt's too, so it is put back as found.
+    std::array<unsigned char, 3> pixel = {0, 0, 0};
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(at.x(), at.y(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
+    return pixel;
+}
+
 // Draws the house in red and the tree in green off screen and reads the
 // colour under the click.
 void Widget::pick()
@@ -371,12 +386,7 @@ void Widget::pick()
     tree->draw(projViewMatrix);
     glDisable(GL_SCISSOR_TEST);
 
-    // Three bytes with no row padding: a 4-byte pack alignment would not fit.
-    unsigned char pixel[3] = {0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(at.x(), at.y(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-
+    const std::array<unsigned char, 3> pixel = readPixel(at);
     if (pixel[0] == 255) {
         houseSelected = true;
         treeSelected = false;

@@ -12,6 +12,7 @@
 #include <QOpenGLWidget>
 #include <QString>
 #include <QSurfaceFormat>
+#include <array>
 
 // The one window: owns the scene, draws it with the selected object outlined
 // through the stencil buffer, and turns mouse input into camera moves and
@@ -59,6 +60,7 @@ private:
     void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);
     void pick();
     QPoint pickPixel() const;
+    std::array<unsigned char, 3> readPixel(const QPoint &at);
 
     QOpenGLShaderProgram defaultProgram;
     QOpenGLShaderProgram outliningProgram;

@@ -17,12 +17,14 @@ struct SourceTexts
     QString indices;
 };
 
-// The data of an element's first child node when that is text or CDATA.
+// The data of an element's first child node when that is text or CDATA. The
+// node's value is its data for both kinds; toCharacterData() would give a
+// null node for a CDATA section.
 QString elementContent(const QDomElement &element)
 {
     const QDomNode first = element.firstChild();
     if (first.isText() || first.isCDATASection())
-        return first.toCharacterData().data();
+        return first.nodeValue();
     return QString();
 }
 

@@ -78,21 +78,16 @@ int glyphCount(const QString &countLine)
     return parts.size() < 2 ? 0 : BitmapFont::fieldValue(parts.at(1));
 }
 
-// White space as the pattern \s matches it: tab, LF, VT, FF, CR and space.
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
-}
-
 // The parts between runs of white space, as splitting at \s+ without empty
-// parts gives them; the regex engine's per-match allocations would dominate
-// reading a descriptor.
+// parts gives them: \s is every character QChar::isSpace() accepts, the
+// no-break and ideographic spaces included. A regex engine's per-match
+// allocations would dominate reading a descriptor.
 QStringList whitespaceSeparated(const QString &line)
 {
     QStringList parts;
     int start = -1;
     for (int i = 0; i <= line.size(); ++i) {
-        const bool separator = i == line.size() || isSeparator(line.at(i));
+        const bool separator = i == line.size() || line.at(i).isSpace();
         if (separator && start >= 0) {
             parts << line.mid(start, i - start);
             start = -1;

@@ -108,17 +108,29 @@ inline bool isOrange(QRgb pixel)
     return r >= 200 && g >= 130 && g <= 200 && b <= 60 && r - g >= 50;
 }
 
-// Share of the mask's pixels (in logical coordinates) that are orange in the frame.
-inline double orangeShare(const QImage &frame, const QImage &area)
+// Pure blue, the colour the tests give an outline to tell it from the text.
+inline bool isBlue(QRgb pixel)
+{
+    return qRed(pixel) <= 40 && qGreen(pixel) <= 40 && qBlue(pixel) >= 215;
+}
+
+// Share of the mask's pixels (in logical coordinates) whose colour in the
+// frame passes the test.
+inline double colourShare(const QImage &frame, const QImage &area, bool (*test)(QRgb))
 {
     const qreal scale = qreal(frame.width()) / area.width();
-    int total = 0, orange = 0;
+    int total = 0, passed = 0;
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x)
             if (mask::isSet(area, x, y)) {
                 ++total;
-                if (isOrange(frame.pixel(int((x + 0.5) * scale), int((y + 0.5) * scale))))
-                    ++orange;
+                if (test(frame.pixel(int((x + 0.5) * scale), int((y + 0.5) * scale))))
+                    ++passed;
             }
-    return total ? double(orange) / total : 0.0;
+    return total ? double(passed) / total : 0.0;
+}
+
+inline double orangeShare(const QImage &frame, const QImage &area)
+{
+    return colourShare(frame, area, isOrange);
 }

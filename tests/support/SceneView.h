@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CameraPose.h"
+#include "Input.h"
 #include "Masks.h"
 #include "ScreenProjection.h"
 #include "WidgetProbe.h"
@@ -8,54 +10,63 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
-// A shown viewer window plus what the rendering tests need to find objects in
-// its frames: screen projection of meshes and masks of their silhouettes.
+// A shown viewer window, driven with mouse events as a user drives it, and
+// what the rendering tests need to find objects in its frames. Where things
+// should appear comes from `pose`, the camera the tests expect, never from
+// the window's own matrices.
 class SceneView
 {
 public:
-    SceneView() : frames(&widget, &QOpenGLWidget::frameSwapped)
+    // Not square, so that a projection with its aspect ratio turned over shows.
+    static constexpr QSize defaultSize{640, 400};
+    static constexpr QVector3D housePosition{0.0f, 0.001f, 0.0f};
+    static constexpr QVector3D treePosition{3.0f, 0.0f, 3.0f};
+
+    explicit SceneView(const QSize &size = defaultSize)
+        : frames(&widget, &QOpenGLWidget::frameSwapped)
     {
         widget.setFormat(Widget::requestedFormat());
+        widget.resize(size);
         widget.show();
     }
 
     bool waitForFirstFrame()
     {
-        if (!QTest::qWaitForWindowExposed(&widget))
-            return false;
-        return waitForIdle();
+        return QTest::qWaitForWindowExposed(&widget) &&
+               QTest::qWaitFor([this] { return frames.count() > 0; }, 10000);
     }
 
-    // Waits until no frame has been drawn for a while, so that every
-    // requested frame (a pick schedules one more) has been shown.
-    bool waitForIdle()
+    // A left click, and the frame whose pick pass has read it.
+    bool click(const QPoint &at)
     {
-        if (!QTest::qWaitFor([this] { return frames.count() > 0; }, 5000))
-            return false;
-        int seen = -1;
-        while (seen != frames.count()) {
-            seen = frames.count();
-            QTest::qWait(150);
-        }
-        return true;
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
+        return QTest::qWaitFor([this] { return !probe().clickPending(); }, 10000);
     }
 
+    // Drags with the middle (turn) or right (pan) button from the window's
+    // centre; the expected pose follows.
+    void turn(const QPoint &drag)
+    {
+        dragWith(Qt::MiddleButton, drag);
+        pose.turn(drag, size());
+    }
+    void pan(const QPoint &drag)
+    {
+        dragWith(Qt::RightButton, drag);
+        pose.pan(drag);
+    }
+
+    // Renders the current state: grabbing paints a frame of its own.
     QImage grab() { return widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
 
     WidgetProbe probe() { return WidgetProbe{widget}; }
+    QSize size() const { return widget.size(); }
 
-    ScreenProjection projection() const
-    {
-        return ScreenProjection{WidgetProbe{const_cast<Widget &>(widget)}.currentProjView(),
-                                widget.size()};
-    }
-
+    ScreenProjection projection() const { return pose.screen(size()); }
     QPointF project(const QVector3D &world) const { return projection().project(world); }
-
     QImage silhouette(const MeshArrays &mesh, const QVector3D &offset) const
     {
         return projection().silhouette(mesh, offset);
@@ -71,4 +82,14 @@ public:
 
     Widget widget;
     QSignalSpy frames;
+    CameraPose pose;
+
+private:
+    void dragWith(Qt::MouseButton button, const QPoint &drag)
+    {
+        const QPoint start(size().width() / 2, size().height() / 2);
+        QTest::mousePress(&widget, button, {}, start);
+        dragTo(&widget, start + drag, button);
+        QTest::mouseRelease(&widget, button, {}, start + drag);
+    }
 };

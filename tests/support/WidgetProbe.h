@@ -2,6 +2,8 @@
 
 #include "app/Widget.h"
 
+#include <QVector>
+
 // Read access to the window's state for the tests, and the camera to drive.
 struct WidgetProbe
 {
@@ -12,7 +14,6 @@ struct WidgetProbe
     const QMatrix4x4 &viewMatrix() const { return widget.viewMatrix; }
     const QMatrix4x4 &projMatrix() const { return widget.projMatrix; }
     const QMatrix4x4 &projViewMatrix() const { return widget.projViewMatrix; }
-    QMatrix4x4 currentProjView() const { return widget.projMatrix * widget.viewMatrix; }
     bool houseSelected() const { return widget.houseSelected; }
     bool treeSelected() const { return widget.treeSelected; }
     bool clickPending() const { return widget.clickPending; }
@@ -22,6 +23,13 @@ struct WidgetProbe
     QVector3D groundPosition() const { return widget.ground->position; }
     QVector3D houseOutlinePosition() const { return widget.houseOutline->position; }
     QVector3D treeOutlinePosition() const { return widget.treeOutline->position; }
+    OutlineObject &houseOutline() const { return *widget.houseOutline; }
+    OutlineObject &treeOutline() const { return *widget.treeOutline; }
+    // English, Russian, Chinese.
+    QVector<const TextLabel *> labels() const
+    {
+        return {widget.latinLabel, widget.cyrillicLabel, widget.chineseLabel};
+    }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer; }
     GLuint pickTexture() const { return widget.pickTexture; }
     QOpenGLShaderProgram &defaultProgram() const { return widget.defaultProgram; }
