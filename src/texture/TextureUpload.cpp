@@ -1,20 +1,29 @@
 #include "texture/TextureUpload.h"
 
 #include <QtGlobal>
+#include <cstring>
 
 namespace {
 
-constexpr int channels = 4;
-
-// The four texels of a 2 x 2 block, rounded to nearest; a level one texel
-// wide or high repeats its edge.
-void averageBlock(const uchar *top, const uchar *bottom, int x0, int x1, uchar *out)
+quint32 texel(const uchar *row, int x)
 {
-    for (int c = 0; c < channels; ++c) {
-        const int sum = top[x0 * channels + c] + top[x1 * channels + c] +
-                        bottom[x0 * channels + c] + bottom[x1 * channels + c];
-        out[c] = static_cast<uchar>((sum + 2) / 4);
-    }
+    quint32 value;
+    std::memcpy(&value, row + 4 * x, sizeof value);
+    return value;
+}
+
+// The four texels of a 2 x 2 block averaged channel by channel and rounded
+// to nearest, two channels at a time in the 16-bit halves of a word: a sum
+// of four bytes plus 2 never leaves its half.
+quint32 averageBlock(quint32 a, quint32 b, quint32 c, quint32 d)
+{
+    constexpr quint32 evenBytes = 0x00FF00FF;
+    constexpr quint32 halfOfFour = 0x00020002;
+    const quint32 even =
+        (a & evenBytes) + (b & evenBytes) + (c & evenBytes) + (d & evenBytes) + halfOfFour;
+    const quint32 odd = ((a >> 8) & evenBytes) + ((b >> 8) & evenBytes) + ((c >> 8) & evenBytes) +
+                        ((d >> 8) & evenBytes) + halfOfFour;
+    return ((even >> 2) & evenBytes) | (((odd >> 2) & evenBytes) << 8);
 }
 
 } // namespace
@@ -27,6 +36,7 @@ QVector<QImage> TextureUpload::mipmapChain(const QImage &image)
     return levels;
 }
 
+// A level one texel wide or high repeats its edge.
 QImage TextureUpload::halved(const QImage &level)
 {
     QImage result(qMax(1, level.width() / 2), qMax(1, level.height() / 2), QImage::Format_RGBA8888);
@@ -36,8 +46,13 @@ QImage TextureUpload::halved(const QImage &level)
         const uchar *top = level.constScanLine(qMin(2 * y, lastY));
         const uchar *bottom = level.constScanLine(qMin(2 * y + 1, lastY));
         uchar *out = result.scanLine(y);
-        for (int x = 0; x < result.width(); ++x, out += channels)
-            averageBlock(top, bottom, qMin(2 * x, lastX), qMin(2 * x + 1, lastX), out);
+        for (int x = 0; x < result.width(); ++x) {
+            const int left = qMin(2 * x, lastX);
+            const int right = qMin(2 * x + 1, lastX);
+            const quint32 average = averageBlock(texel(top, left), texel(top, right),
+                                                 texel(bottom, left), texel(bottom, right));
+            std::memcpy(out + 4 * x, &average, sizeof average);
+        }
     }
     return result;
 }
