@@ -44,6 +44,8 @@ protected:
 
 private:
     friend struct WidgetProbe;
+    // Reads the frame's passes back for the pictures of how it works.
+    friend class PictureWidget;
 
     void setGlobalState();
     void buildScenePrograms();
@@ -55,6 +57,8 @@ private:
     void createPickFramebuffer(int width, int height);
     void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);
     void pick();
+    void drawPickImage(const QRect &area);
+    void endPickPass();
     QPoint pickPixel() const;
 
     QOpenGLShaderProgram defaultProgram;
