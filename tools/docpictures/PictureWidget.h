@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QOpenGLExtraFunctions>
 
-class BitmapFont;
-
 // What the frame's passes leave behind, read back from the GL buffers.
 struct PassPictures
 {

@@ -22,7 +22,7 @@ const QVector3D treeClickOffset(0.0f, 1.2f, 0.0f);
 // The glyph of the magnified comparison, and how much it is magnified.
 const QString comparedGlyph = QStringLiteral("S");
 constexpr int glyphMagnification = 5;
-constexpr int markerRadius = 14;
+constexpr int markerRadius = 12;
 
 bool fail(const QString &message)
 {
@@ -58,7 +58,7 @@ QImage markedClick(const QImage &pick, QPoint at)
     QImage marked = pick.convertToFormat(QImage::Format_RGB888);
     QPainter painter(&marked);
     painter.setPen(QPen(Qt::white, 2));
-    painter.drawEllipse(QPointF(at) + QPointF(0.5, 0.5), markerRadius - 2, markerRadius - 2);
+    painter.drawEllipse(QPointF(at) + QPointF(0.5, 0.5), markerRadius, markerRadius);
     painter.end();
     marked.setText(QStringLiteral("Click"), QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
     return marked;
@@ -81,6 +81,28 @@ bool savePasses(const PassPictures &passes, const QDir &directory, const QString
            save(passes.band, directory, "band" + suffix + ".png");
 }
 
+// The atlas and the magnified glyph, read and drawn with the window's context.
+bool drawFontPictures(PictureWidget &widget, QImage &atlas, QImage &glyph)
+{
+    widget.makeCurrent();
+    BitmapFont &font = *widget.labelFont();
+    atlas = GlyphPicture::atlas(font);
+    glyph = GlyphPicture::render(font, comparedGlyph, glyphMagnification);
+    // A picture drawn past a GL error would show something the viewer never does.
+    const GLenum error = widget.context()->functions()->glGetError();
+    widget.doneCurrent();
+    return error == GL_NO_ERROR || fail(QString("GL error 0x%1").arg(error, 0, 16));
+}
+
+// Clicks the tree and draws the frame that shows the click; the pick pass at
+// its end selects the tree.
+bool pickTree(PictureWidget &widget, QPoint at)
+{
+    click(widget, at);
+    widget.grabFramebuffer();
+    return !widget.houseIsSelected() || fail("the click on the tree did not select it");
+}
+
 bool makePictures(PictureWidget &widget, const QDir &directory)
 {
     widget.capturePasses();
@@ -92,26 +114,16 @@ bool makePictures(PictureWidget &widget, const QDir &directory)
         CameraDiagram::draw(widget.cameraView(), widget.housePosition(), widget.treePosition());
 
     const QPoint treePixel = widget.windowPixel(widget.treePosition() + treeClickOffset);
-    click(widget, treePixel);
-    widget.grabFramebuffer();
-    if (widget.houseIsSelected())
-        return fail("the click on the tree did not select it");
+    if (!pickTree(widget, treePixel))
+        return false;
     widget.capturePasses();
     const QImage treeFrame = widget.grabFramebuffer();
     const PassPictures tree = widget.takePasses();
 
-    widget.makeCurrent();
-    BitmapFont &font = *widget.labelFont();
-    const QImage atlas = GlyphPicture::atlas(font);
-    const QImage glyph = GlyphPicture::render(font, comparedGlyph, glyphMagnification);
-    // A picture drawn past a GL error would show something the viewer never does.
-    const GLenum error = widget.context()->functions()->glGetError();
-    widget.doneCurrent();
-    if (error != GL_NO_ERROR)
-        return fail(QString("GL error 0x%1").arg(error, 0, 16));
-
-    return save(startFrame, directory, "frame.png") && save(camera, directory, "camera.png") &&
-           savePasses(start, directory, "") &&
+    QImage atlas;
+    QImage glyph;
+    return drawFontPictures(widget, atlas, glyph) && save(startFrame, directory, "frame.png") &&
+           save(camera, directory, "camera.png") && savePasses(start, directory, "") &&
            save(markedClick(start.pick, treePixel), directory, "pick.png") &&
            save(treeFrame, directory, "frame-tree.png") && savePasses(tree, directory, "-tree") &&
            save(atlas, directory, "atlas.png") && save(glyph, directory, "glyph.png");
