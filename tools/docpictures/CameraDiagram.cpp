@@ -1,7 +1,6 @@
 #include "CameraDiagram.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 namespace {
