@@ -1,7 +1,8 @@
 // Whole-process costs of programs against a baseline program, measured in
 // the same run with interleaved launches: the time from just before the
 // launch to the first frame on screen (the first glXSwapBuffers, stamped by
-// the preloaded swap_clock library), and the peak resident memory of a
+// the preloaded swap_clock library), the CPU time the process (all its
+// threads) had used by then, and the peak resident memory of a
 // process that shows its first frame and a few more and then closes as a
 // window manager would ask it to. Medians over the runs. Needs an X server.
 //
@@ -43,9 +44,17 @@ struct Child
     std::int64_t launchedAt = 0;
 };
 
+// When a frame reached the screen, and the CPU time used until then.
+struct SwapStamp
+{
+    std::int64_t monotonicNs = 0;
+    std::int64_t cpuNs = 0;
+};
+
 struct Sample
 {
     double startupMs = 0;
+    double startupCpuMs = 0;
     double peakRssMiB = 0;
 };
 
@@ -105,14 +114,16 @@ Child launch(const std::string &program, const std::string &library)
     return child;
 }
 
-// The next swap stamp, or 0 when none comes in time.
-std::int64_t nextSwap(int fd, int timeoutMs)
+// The next swap stamp, or a zero one when none comes in time.
+SwapStamp nextSwap(int fd, int timeoutMs)
 {
     pollfd readable{fd, POLLIN, 0};
     if (poll(&readable, 1, timeoutMs) <= 0)
-        return 0;
-    std::int64_t stamp = 0;
-    return read(fd, &stamp, sizeof stamp) == sizeof stamp ? stamp : 0;
+        return {};
+    std::int64_t stamp[2] = {0, 0};
+    if (read(fd, stamp, sizeof stamp) != sizeof stamp)
+        return {};
+    return {stamp[0], stamp[1]};
 }
 
 bool ownedBy(Display *display, Window window, pid_t pid)
@@ -214,8 +225,8 @@ void showMoreFrames(Display *display, const Child &child)
 Sample measure(Display *display, const std::string &program, const std::string &library)
 {
     const Child child = launch(program, library);
-    const std::int64_t firstSwap = nextSwap(child.clockFd, firstFrameTimeoutMs);
-    if (firstSwap == 0) {
+    const SwapStamp firstSwap = nextSwap(child.clockFd, firstFrameTimeoutMs);
+    if (firstSwap.monotonicNs == 0) {
         kill(child.pid, SIGKILL);
         fail(program + " showed no frame");
     }
@@ -223,7 +234,8 @@ Sample measure(Display *display, const std::string &program, const std::string &
     const rusage usage = reap(child.pid);
     close(child.clockFd);
     Sample sample;
-    sample.startupMs = double(firstSwap - child.launchedAt) / 1e6;
+    sample.startupMs = double(firstSwap.monotonicNs - child.launchedAt) / 1e6;
+    sample.startupCpuMs = double(firstSwap.cpuNs) / 1e6;
     sample.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
     return sample;
 }
@@ -240,6 +252,15 @@ std::string baseName(const std::string &path)
     return path.substr(path.find_last_of('/') + 1);
 }
 
+// The program's file name, or its whole path when another program of the
+// run has the same file name (two builds of one program).
+std::string label(const std::vector<std::string> &programs, std::size_t which)
+{
+    const std::string name = baseName(programs[which]);
+    const auto sameName = [&name](const std::string &path) { return baseName(path) == name; };
+    return std::count_if(programs.begin(), programs.end(), sameName) > 1 ? programs[which] : name;
+}
+
 void printRow(const std::string &metric, double value, double baseline, const char *target)
 {
     std::printf("%-40s %10.1f %10.1f %7.2fx %9s\n", metric.c_str(), value, baseline,
@@ -249,6 +270,7 @@ void printRow(const std::string &metric, double value, double baseline, const ch
 struct Samples
 {
     std::vector<double> startupMs;
+    std::vector<double> startupCpuMs;
     std::vector<double> peakRssMiB;
 };
 
@@ -266,6 +288,7 @@ std::vector<Samples> measureAll(Display *display, const std::vector<std::string>
             const std::size_t which = (k + std::size_t(run)) % programs.size();
             const Sample sample = measure(display, programs[which], library);
             samples[which].startupMs.push_back(sample.startupMs);
+            samples[which].startupCpuMs.push_back(sample.startupCpuMs);
             samples[which].peakRssMiB.push_back(sample.peakRssMiB);
         }
     }
@@ -278,10 +301,12 @@ void printTable(const std::vector<std::string> &programs, const std::vector<Samp
     std::printf("%-40s %10s %10s %8s %9s\n", "median over the runs", "measured", "against", "ratio",
                 "target");
     for (std::size_t i = 0; i + 1 < programs.size(); ++i) {
-        std::printf("%s against %s\n", baseName(programs[i]).c_str(),
-                    baseName(programs.back()).c_str());
+        std::printf("%s against %s\n", label(programs, i).c_str(),
+                    label(programs, programs.size() - 1).c_str());
         printRow("start-up to first frame (ms)", median(samples[i].startupMs),
                  median(baseline.startupMs), "<= 1.5x");
+        printRow("CPU time to first frame (ms)", median(samples[i].startupCpuMs),
+                 median(baseline.startupCpuMs), "<= 1.5x");
         printRow("peak resident memory (MiB)", median(samples[i].peakRssMiB),
                  median(baseline.peakRssMiB), "<= 1.5x");
     }

@@ -1,6 +1,7 @@
 // Preloaded into a measured program (LD_PRELOAD): after every glXSwapBuffers
-// it writes CLOCK_MONOTONIC in nanoseconds, as a native-endian int64, to the
-// file descriptor named by SWAP_CLOCK_FD. The program itself is unchanged.
+// it writes two native-endian int64 nanosecond counts, CLOCK_MONOTONIC and the
+// process's CPU time (all its threads, the GL driver's included), to the file
+// descriptor named by SWAP_CLOCK_FD. The program itself is unchanged.
 #include <GL/glx.h>
 #include <cstdint>
 #include <cstdlib>
@@ -27,15 +28,22 @@ int clockFd()
     return fd;
 }
 
+std::int64_t nanoseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 void writeClock()
 {
     if (clockFd() < 0)
         return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::int64_t nanoseconds = std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-    // The reader's pipe is non-blocking: a full pipe loses a stamp, never a frame.
-    [[maybe_unused]] const ssize_t written = write(clockFd(), &nanoseconds, sizeof nanoseconds);
+    const std::int64_t stamp[2] = {nanoseconds(CLOCK_MONOTONIC),
+                                   nanoseconds(CLOCK_PROCESS_CPUTIME_ID)};
+    // The reader's pipe is non-blocking: a full pipe loses a stamp, never a
+    // frame. A stamp is smaller than PIPE_BUF, so it is never split.
+    [[maybe_unused]] const ssize_t written = write(clockFd(), stamp, sizeof stamp);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 # running it on an unchanged tree leaves git status clean.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-tool_packages=(libfreetype-dev fonts-open-sans fonts-dejavu-core fonts-arphic-uming)
+tool_packages=(libfreetype-dev libpng-dev fonts-open-sans fonts-dejavu-core fonts-arphic-uming)
 ensure_packages "${viewer_packages[@]}" "${tool_packages[@]}"
 build_preset tools
 

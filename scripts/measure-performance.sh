@@ -8,6 +8,8 @@
 #
 # MEASURE_RUNS     launches of each program (default 10)
 # MEASURE_MIN_TIME seconds per frame benchmark repetition (default 0.3)
+# MEASURE_BEFORE   another build of the viewer (for example one copied aside
+#                  before a change), launched in the same run as a third program
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 ensure_packages "${viewer_packages[@]}" "${test_packages[@]}"
@@ -35,7 +37,8 @@ echo "load:    $(cut -d ' ' -f 1-3 /proc/loadavg) (1, 5, 15 min) before measurin
 echo
 
 "$build/bench/bench_process" "$build/bench/libswap_clock.so" "${MEASURE_RUNS:-10}" \
-    "$build/stencil-outlining" "$build/bench/baseline/baseline-viewer" \
+    "$build/stencil-outlining" ${MEASURE_BEFORE:+"$MEASURE_BEFORE"} \
+    "$build/bench/baseline/baseline-viewer" \
     >"$logs/process.log" 2>"$logs/process.err"
 cat "$logs/process.log"
 echo

@@ -366,25 +366,9 @@ std::array<unsigned char, 3> Widget::readPixel(const QPoint &at)
 // colour under the click.
 void Widget::pick()
 {
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(clickLocation, 1);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
-    glViewport(0, 0, pickSize.width(), pickSize.height());
     // Only the pixel under the click is read, so only it is cleared and drawn.
     const QPoint at = pickPixel();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(at.x(), at.y(), 1, 1);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
-    house->draw(projViewMatrix);
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
-    tree->draw(projViewMatrix);
-    glDisable(GL_SCISSOR_TEST);
+    drawPickImage(QRect(at, QSize(1, 1)));
 
     const std::array<unsigned char, 3> pixel = readPixel(at);
     if (pixel[0] == 255) {
@@ -397,10 +381,38 @@ void Widget::pick()
         placeLabels();
     }
 
+    endPickPass();
+    clickPending = false;
+    update();
+}
+
+// Leaves the pick framebuffer bound, for reading, and the default program in
+// pick mode; endPickPass() undoes both.
+void Widget::drawPickImage(const QRect &area)
+{
+    defaultProgram.bind();
+    defaultProgram.setUniformValue(clickLocation, 1);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
+    glViewport(0, 0, pickSize.width(), pickSize.height());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x(), area.y(), area.width(), area.height());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    defaultProgram.bind();
+    defaultProgram.setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
+    house->draw(projViewMatrix);
+    defaultProgram.bind();
+    defaultProgram.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
+    tree->draw(projViewMatrix);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Widget::endPickPass()
+{
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pickSize.width(), pickSize.height());
     defaultProgram.bind();
     defaultProgram.setUniformValue(clickLocation, 0);
-    clickPending = false;
-    update();
 }

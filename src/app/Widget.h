@@ -45,6 +45,8 @@ protected:
 
 private:
     friend struct WidgetProbe;
+    // Reads the frame's passes back for the pictures of how it works.
+    friend class PictureWidget;
 
     QString offeredOpenGL();
     void reportMissingOpenGL(const QString &why);
@@ -59,6 +61,8 @@ private:
     void createPickFramebuffer(int width, int height);
     void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);
     void pick();
+    void drawPickImage(const QRect &area);
+    void endPickPass();
     QPoint pickPixel() const;
     std::array<unsigned char, 3> readPixel(const QPoint &at);
 

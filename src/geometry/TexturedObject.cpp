@@ -1,5 +1,7 @@
 #include "geometry/TexturedObject.h"
 
+#include "texture/TextureUpload.h"
+
 #include <GL/gl.h>
 #include <QImage>
 
@@ -23,7 +25,7 @@ TexturedObject::TexturedObject(QOpenGLShaderProgram *program, MeshData meshData,
 
     texture.create();
     // Images store their top row first; texture coordinate t = 0 means the bottom.
-    texture.setData(QImage(texturePath).mirrored(false, true));
+    TextureUpload::setImage(texture, QImage(texturePath).mirrored(false, true));
     texture.setMinificationFilter(QOpenGLTexture::Linear);
     texture.setMagnificationFilter(QOpenGLTexture::Linear);
     texture.setWrapMode(QOpenGLTexture::ClampToEdge);

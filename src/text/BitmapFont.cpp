@@ -1,5 +1,7 @@
 #include "text/BitmapFont.h"
 
+#include "texture/TextureUpload.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QImage>
@@ -180,7 +182,7 @@ void BitmapFont::createTexture(const QString &atlasPath)
 {
     texture.create();
     texture.bind();
-    texture.setData(QImage(atlasPath), QOpenGLTexture::GenerateMipMaps);
+    TextureUpload::setImage(texture, QImage(atlasPath));
     texture.setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
     texture.setWrapMode(QOpenGLTexture::ClampToEdge);
 }

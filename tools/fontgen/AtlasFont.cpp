@@ -3,6 +3,7 @@
 #include "BMFontWriter.h"
 #include "SdfFace.h"
 #include "ShelfPacker.h"
+#include "UnfilteredPng.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -23,7 +24,7 @@ void AtlasFont::writeTo(const QDir &directory) const
     const std::vector<QPoint> corners = pack(glyphs);
     writeFile(directory.filePath(m_font.name + ".fnt"), descriptor(face, glyphs, corners));
     const QString atlasPath = directory.filePath(m_font.name + ".png");
-    if (!atlas(glyphs, corners).save(atlasPath, "PNG"))
+    if (!UnfilteredPng::write(atlas(glyphs, corners), atlasPath))
         throw std::runtime_error("cannot write " + atlasPath.toStdString());
     writeFile(directory.filePath(m_font.licenceName), licence());
 }

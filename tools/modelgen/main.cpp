@@ -2,6 +2,7 @@
 #include "GroundModel.h"
 #include "HouseModel.h"
 #include "SpruceModel.h"
+#include "UnfilteredPng.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ bool writeModel(const QDir &folder, const Mesh &mesh, const QString &name)
 bool writeTexture(const QDir &folder, const TextureAtlas &texture, const QString &name)
 {
     const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (texture.image().save(path, "PNG"))
+    if (UnfilteredPng::write(texture.image(), path))
         return true;
     QTextStream(stderr) << "modelgen: cannot write " << path << "\n";
     return false;

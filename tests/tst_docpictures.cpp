@@ -1,0 +1,263 @@
+// The pictures that the docpictures tool draws for docs/how-it-works.md keep
+// their meaning: each is checked against what its pass must leave behind,
+// and against the other pictures of the same frame.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QDir pictures(QStringLiteral(PICTURES_DIR));
+
+// The ring that marks the clicked pixel lies within this distance of it.
+constexpr int markerReach = 16;
+
+QImage picture(const QString &name)
+{
+    return QImage(pictures.filePath(name)).convertToFormat(QImage::Format_RGB32);
+}
+
+bool isLit(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) != 0;
+}
+
+bool isWhite(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// The outline and text colour (1, 0.65, 0), allowing for edge blending.
+bool isOrange(QRgb pixel)
+{
+    return qRed(pixel) >= 200 && qGreen(pixel) >= 130 && qGreen(pixel) <= 200 && qBlue(pixel) <= 60;
+}
+
+QPoint clickOf(const QImage &pick)
+{
+    const QStringList parts = pick.text(QStringLiteral("Click")).split(QLatin1Char(','));
+    return parts.size() == 2 ? QPoint(parts.at(0).toInt(), parts.at(1).toInt()) : QPoint(-1, -1);
+}
+
+bool nearClick(QPoint pixel, QPoint click)
+{
+    const QPoint d = pixel - click;
+    return QPoint::dotProduct(d, d) <= markerReach * markerReach;
+}
+
+// Share of the pixels of `area` (lit there) that `test` accepts in `image`.
+template <typename Test> double shareWhere(const QImage &area, const QImage &image, Test test)
+{
+    int total = 0;
+    int accepted = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (isLit(area.pixel(x, y))) {
+                ++total;
+                accepted += test(image.pixel(x, y));
+            }
+    return total ? double(accepted) / total : 0.0;
+}
+
+// The pixels of the pick image that hold the given pick colour.
+QImage pickRegion(QRgb colour)
+{
+    const QImage pick = picture(QStringLiteral("pick.png"));
+    QImage region(pick.size(), QImage::Format_RGB32);
+    for (int y = 0; y < pick.height(); ++y)
+        for (int x = 0; x < pick.width(); ++x)
+            region.setPixel(x, y, pick.pixel(x, y) == colour ? 0xFFFFFFFF : 0xFF000000);
+    return region;
+}
+
+// The glyph's ink in one half of the comparison picture, cropped to its
+// bounding box.
+QImage inkOfHalf(const QImage &glyphs, int half)
+{
+    const int width = glyphs.width() / 2;
+    QImage ink(width, glyphs.height(), QImage::Format_RGB32);
+    QRect box;
+    for (int y = 0; y < glyphs.height(); ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inked = qRed(glyphs.pixel(half * width + x, y)) >= 128;
+            ink.setPixel(x, y, inked ? 0xFFFFFFFF : 0xFF000000);
+            if (inked)
+                box |= QRect(x, y, 1, 1);
+        }
+    return ink.copy(box);
+}
+
+} // namespace
+
+class DocPicturesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pickImageHoldsOnlyPickColours();
+    void stencilHoldsTwoValues_data();
+    void stencilHoldsTwoValues();
+    void stencilMarksTheSelectedObject_data();
+    void stencilMarksTheSelectedObject();
+    void bandIsTheShellOutsideTheMask_data();
+    void bandIsTheShellOutsideTheMask();
+    void frameShowsTheBandInOrange_data();
+    void frameShowsTheBandInOrange();
+    void atlasIsTheFontsDistanceField();
+    void bothGlyphsHaveOneShape();
+    void pageShowsEveryPicture();
+};
+
+void DocPicturesTest::pickImageHoldsOnlyPickColours()
+{
+    const QImage pick = picture(QStringLiteral("pick.png"));
+    const QPoint click = clickOf(pick);
+    QVERIFY(pick.rect().contains(click));
+    QCOMPARE(pick.pixel(click), qRgb(0, 255, 0));
+
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < pick.height(); ++y)
+        for (int x = 0; x < pick.width(); ++x) {
+            const QRgb pixel = pick.pixel(x, y);
+            red += pixel == qRgb(255, 0, 0);
+            green += pixel == qRgb(0, 255, 0);
+            const bool pure =
+                pixel == qRgb(255, 0, 0) || pixel == qRgb(0, 255, 0) || pixel == qRgb(0, 0, 0);
+            if (!pure && !nearClick(QPoint(x, y), click))
+                QFAIL(qPrintable(QString("pixel (%1, %2) is #%3, no pick colour")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(pixel & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+        }
+    QVERIFY2(red > 5000, qPrintable(QString::number(red)));
+    QVERIFY2(green > 1000, qPrintable(QString::number(green)));
+}
+
+void DocPicturesTest::stencilHoldsTwoValues_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("house selected") << "stencil.png";
+    QTest::newRow("tree selected") << "stencil-tree.png";
+}
+
+void DocPicturesTest::stencilHoldsTwoValues()
+{
+    QFETCH(QString, name);
+    const QImage stencil = picture(name);
+    QVERIFY(!stencil.isNull());
+    QSet<QRgb> values;
+    for (int y = 0; y < stencil.height(); ++y)
+        for (int x = 0; x < stencil.width(); ++x)
+            values.insert(stencil.pixel(x, y));
+    QCOMPARE(values, (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+}
+
+void DocPicturesTest::stencilMarksTheSelectedObject_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRgb>("pickColour");
+    QTest::newRow("house") << "stencil.png" << qRgb(255, 0, 0);
+    QTest::newRow("tree") << "stencil-tree.png" << qRgb(0, 255, 0);
+}
+
+// Nothing hides either object at the start view, so the mask and the object's
+// region of the pick image agree but for the edge pixels: the stencil is one
+// sample of a multisampled pixel, the pick image its centre.
+void DocPicturesTest::stencilMarksTheSelectedObject()
+{
+    QFETCH(QString, name);
+    QFETCH(QRgb, pickColour);
+    const QImage stencil = picture(name);
+    const QImage region = pickRegion(pickColour);
+    QVERIFY(shareWhere(region, stencil, isWhite) > 0.97);
+    QVERIFY(shareWhere(stencil, region, isWhite) > 0.97);
+}
+
+void DocPicturesTest::bandIsTheShellOutsideTheMask_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("house") << "";
+    QTest::newRow("tree") << "-tree";
+}
+
+void DocPicturesTest::bandIsTheShellOutsideTheMask()
+{
+    QFETCH(QString, suffix);
+    const QImage stencil = picture("stencil" + suffix + ".png");
+    const QImage shell = picture("shell" + suffix + ".png");
+    const QImage band = picture("band" + suffix + ".png");
+    int hidden = 0;
+    int kept = 0;
+    for (int y = 0; y < shell.height(); ++y)
+        for (int x = 0; x < shell.width(); ++x) {
+            const bool inShell = isLit(shell.pixel(x, y));
+            const bool marked = isWhite(stencil.pixel(x, y));
+            QCOMPARE(isLit(band.pixel(x, y)), inShell && !marked);
+            hidden += inShell && marked;
+            kept += inShell && !marked;
+        }
+    // Both sides of the test occur: the mask hides most of the shell.
+    QVERIFY2(hidden > kept && kept > 500, qPrintable(QString("%1 %2").arg(hidden).arg(kept)));
+}
+
+void DocPicturesTest::frameShowsTheBandInOrange_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("house") << "";
+    QTest::newRow("tree") << "-tree";
+}
+
+void DocPicturesTest::frameShowsTheBandInOrange()
+{
+    QFETCH(QString, suffix);
+    const QImage frame = picture("frame" + suffix + ".png");
+    const QImage band = picture("band" + suffix + ".png");
+    QCOMPARE(frame.size(), band.size());
+    QVERIFY(shareWhere(band, frame, isOrange) > 0.9);
+}
+
+// The file read by Qt's image reader, not through GL: the texture holds the
+// atlas unflipped, with the distance field in its alpha channel.
+void DocPicturesTest::atlasIsTheFontsDistanceField()
+{
+    const QImage file(QStringLiteral(FONTS_DIR "/Candara.png"));
+    const QImage atlas = QImage(pictures.filePath("atlas.png"));
+    QCOMPARE(atlas.size(), file.size());
+    for (int y = 0; y < file.height(); ++y)
+        for (int x = 0; x < file.width(); ++x)
+            if (qGray(atlas.pixel(x, y)) != qAlpha(file.pixel(x, y)))
+                QFAIL(qPrintable(QString("atlas texel (%1, %2)").arg(x).arg(y)));
+}
+
+void DocPicturesTest::bothGlyphsHaveOneShape()
+{
+    const QImage glyphs = picture(QStringLiteral("glyph.png"));
+    const QImage field = inkOfHalf(glyphs, 0);
+    const QImage bitmap = inkOfHalf(glyphs, 1);
+    QVERIFY(field.height() > 100);
+    QVERIFY(qAbs(field.width() - bitmap.width()) <= 6);
+    QVERIFY(qAbs(field.height() - bitmap.height()) <= 6);
+    const QImage overlap = field.copy(bitmap.rect());
+    QVERIFY(shareWhere(bitmap, overlap, isLit) > 0.85);
+    QVERIFY(shareWhere(overlap, bitmap, isLit) > 0.85);
+}
+
+// Every picture the tool draws is on the page and committed beside it.
+void DocPicturesTest::pageShowsEveryPicture()
+{
+    QFile page(QStringLiteral(DOCS_DIR "/how-it-works.md"));
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll());
+    const QStringList drawn = pictures.entryList({QStringLiteral("*.png")}, QDir::Files);
+    QVERIFY(drawn.size() >= 10);
+    for (const QString &name : drawn) {
+        QVERIFY2(text.contains("(how-it-works/" + name + ")"), qPrintable(name));
+        QVERIFY2(QFile::exists(QStringLiteral(DOCS_DIR "/how-it-works/") + name), qPrintable(name));
+    }
+}
+
+QTEST_MAIN(DocPicturesTest)
+#include "tst_docpictures.moc"
