@@ -253,17 +253,18 @@ void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected, Out
 
 void Widget::mousePressEvent(QMouseEvent *event)
 {
+    const QPoint at = event->pos();
     switch (event->button()) {
     case Qt::RightButton:
-        cameraRotator.startPanning(event->x(), event->y());
+        cameraRotator.startPanning(at.x(), at.y());
         break;
     case Qt::MiddleButton:
-        cameraRotator.startRotating(event->x(), event->y());
+        cameraRotator.startRotating(at.x(), at.y());
         break;
     case Qt::LeftButton:
         // OpenGL counts rows from the bottom.
-        clickX = event->x();
-        clickY = height() - event->y() - 1;
+        clickX = at.x();
+        clickY = height() - at.y() - 1;
         clickPending = true;
         update();
         break;
@@ -274,8 +275,9 @@ void Widget::mousePressEvent(QMouseEvent *event)
 
 void Widget::mouseMoveEvent(QMouseEvent *event)
 {
-    cameraRotator.rotate(event->x(), event->y());
-    cameraRotator.pan(event->x(), event->y());
+    const QPoint at = event->pos();
+    cameraRotator.rotate(at.x(), at.y());
+    cameraRotator.pan(at.x(), at.y());
 }
 
 void Widget::mouseReleaseEvent(QMouseEvent *)

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QImage>
+#include <QStringView>
 #include <QTextStream>
 #include <QVector>
 
@@ -248,5 +249,5 @@ int BitmapFont::fieldValue(const QString &token)
     const int equals = token.indexOf(QLatin1Char('='));
     // toInt() yields 0 for anything that is not a whole 32-bit number and
     // accepts the surrounding whitespace, such as a line's CR.
-    return token.midRef(equals + 1).toInt(nullptr, 10);
+    return QStringView(token).mid(equals + 1).toInt(nullptr, 10);
 }
