@@ -168,7 +168,7 @@ void PickingTest::sessionRaisesNoGlError()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(frames.count() > 0);
-    QVERIFY2(widget.logger.isLogging(), "no debug logger on this context");
+    QVERIFY2(widget.observing(), "no debug logger on this context, or not the profile asked for");
 
     const QPoint centre(256, 256);
     QTest::mouseClick(&widget, Qt::LeftButton, {}, centre);

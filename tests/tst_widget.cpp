@@ -1,3 +1,4 @@
+#include "TestProfile.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
 
@@ -36,6 +37,10 @@ void WidgetTest::requestedFormat()
     expected.setSamples(8);
     expected.setDepthBufferSize(24);
     expected.setStencilBufferSize(8);
+#ifdef Q_OS_MACOS
+    expected.setVersion(3, 3);
+    expected.setProfile(QSurfaceFormat::CoreProfile);
+#endif
     QCOMPARE(format, expected);
     QVERIFY(QSurfaceFormat::defaultFormat() != format);
 }
@@ -49,11 +54,12 @@ void WidgetTest::unshownWidgetIsDestroyedCleanly()
 void WidgetTest::cameraStepCopiesViewAndSchedulesOneFrame()
 {
     Widget widget;
-    widget.setFormat(Widget::requestedFormat());
+    widget.setFormat(testprofile::applied(Widget::requestedFormat()));
     QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 5000);
+    QVERIFY(testprofile::matches(widget.context()));
     QTest::qWait(100);
     frames.clear();
 

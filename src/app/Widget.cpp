@@ -46,6 +46,11 @@ QSurfaceFormat Widget::requestedFormat()
     format.setSamples(8);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
+#ifdef Q_OS_MACOS
+    // The only context there that compiles "#version 330" is a core profile.
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+#endif
     return format;
 }
 
@@ -58,6 +63,8 @@ void Widget::onRotated()
 void Widget::initializeGL()
 {
     initializeOpenGLFunctions();
+    vertexArray.create();
+    vertexArray.bind();
     setGlobalState();
     buildScenePrograms();
     viewMatrix = cameraRotator.viewMatrix();

@@ -9,6 +9,7 @@
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
+#include <QOpenGLVertexArrayObject>
 #include <QOpenGLWidget>
 #include <QString>
 #include <QSurfaceFormat>
@@ -24,7 +25,8 @@ public:
     Widget();
     ~Widget() override;
 
-    // 8 samples, 24-bit depth, 8-bit stencil; everything else Qt's default.
+    // 8 samples, 24-bit depth, 8-bit stencil; everything else Qt's default,
+    // except on macOS, whose default context is too old for the shaders.
     static QSurfaceFormat requestedFormat();
 
 signals:
@@ -57,6 +59,9 @@ private:
     void pick();
     QPoint pickPixel() const;
 
+    // A core profile has no default vertex array object: this one stays bound
+    // for the context's lifetime, and every draw still sets its own attributes.
+    QOpenGLVertexArrayObject vertexArray;
     QOpenGLShaderProgram defaultProgram;
     QOpenGLShaderProgram outliningProgram;
     QMatrix4x4 projViewMatrix;

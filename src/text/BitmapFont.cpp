@@ -205,8 +205,9 @@ void BitmapFont::bind()
 
 void BitmapFont::setMvpMatrix(const QMatrix4x4 &matrix)
 {
-    program->bind();
-    program->setUniformValue(mvpMatrixLocation, matrix);
+    // A program that failed to build has no uniform to set.
+    if (program->bind())
+        program->setUniformValue(mvpMatrixLocation, matrix);
 }
 
 QMap<QString, Glyph> BitmapFont::parseDescriptor(const QString &path) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestProfile.h"
 #include "app/Widget.h"
 
 #include <QOpenGLDebugLogger>
@@ -15,10 +16,13 @@ public:
 
     ObservedWidget()
     {
-        QSurfaceFormat format = requestedFormat();
+        QSurfaceFormat format = testprofile::applied(requestedFormat());
         format.setOption(QSurfaceFormat::DebugContext);
         setFormat(format);
     }
+
+    // Logging, on a context of the profile the run asked for.
+    bool observing() const { return logger.isLogging() && testprofile::matches(context()); }
 
     ~ObservedWidget() override
     {

@@ -2,6 +2,7 @@
 
 #include "Masks.h"
 #include "ScreenProjection.h"
+#include "TestProfile.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
 #include "geometry/ColladaLoader.h"
@@ -19,7 +20,7 @@ class SceneView
 public:
     SceneView() : frames(&widget, &QOpenGLWidget::frameSwapped)
     {
-        widget.setFormat(Widget::requestedFormat());
+        widget.setFormat(testprofile::applied(Widget::requestedFormat()));
         widget.show();
     }
 
@@ -27,7 +28,7 @@ public:
     {
         if (!QTest::qWaitForWindowExposed(&widget))
             return false;
-        return waitForIdle();
+        return waitForIdle() && testprofile::matches(widget.context());
     }
 
     // Waits until no frame has been drawn for a while, so that every
