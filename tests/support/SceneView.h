@@ -18,9 +18,10 @@
 class SceneView
 {
 public:
-    SceneView() : frames(&widget, &QOpenGLWidget::frameSwapped)
+    explicit SceneView(const QSurfaceFormat &format = Widget::requestedFormat())
+        : frames(&widget, &QOpenGLWidget::frameSwapped)
     {
-        widget.setFormat(testprofile::applied(Widget::requestedFormat()));
+        widget.setFormat(testprofile::applied(format));
         widget.show();
     }
 
