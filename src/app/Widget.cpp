@@ -20,24 +20,71 @@ Widget::Widget()
     connect(this, &Widget::sizeChanged, &cameraRotator, &CameraRotator::onSizeChanged);
 }
 
+namespace {
+
+template <typename T> void deleteAndClear(T *&object)
+{
+    delete object;
+    object = nullptr;
+}
+
+} // namespace
+
 Widget::~Widget()
 {
-    // The context stays current through the members' destructors (the two
-    // programs free their GL objects there); the base class releases it.
+    releaseGl();
+}
+
+// Qt destroys the widget's context when the widget moves to another window,
+// and on some platforms when it changes screens. Everything made on it is
+// deleted here, with it current, and the next initializeGL builds it again.
+void Widget::releaseGl()
+{
+    if (!defaultProgram)
+        return;
     makeCurrent();
-    delete ground;
-    delete house;
-    delete houseOutline;
-    delete tree;
-    delete treeOutline;
-    delete latinFont;
-    delete latinLabel;
-    delete cyrillicFont;
-    delete cyrillicLabel;
-    delete chineseFont;
-    delete chineseLabel;
-    delete fontProgram;
+    deleteAndClear(ground);
+    deleteAndClear(house);
+    deleteAndClear(houseOutline);
+    deleteAndClear(tree);
+    deleteAndClear(treeOutline);
+    deleteAndClear(latinFont);
+    deleteAndClear(latinLabel);
+    deleteAndClear(cyrillicFont);
+    deleteAndClear(cyrillicLabel);
+    deleteAndClear(chineseFont);
+    deleteAndClear(chineseLabel);
+    deleteAndClear(fontProgram);
+    deleteAndClear(outliningProgram);
+    deleteAndClear(defaultProgram);
     deletePickFramebuffer();
+    vertexArray.destroy();
+    doneCurrent();
+    disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Widget::releaseGl);
+}
+
+bool Widget::event(QEvent *event)
+{
+    // Qt makes the context at the first resize or show that finds none: at
+    // the start, and again after the widget changed windows.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Show) && !isValid())
+        keepSamples();
+    return QOpenGLWidget::event(event);
+}
+
+// QOpenGLWidget asks for its context without the sample count and then takes
+// the context's format as its own, so the context it makes after a window
+// change would draw without multisampling unless the count is put back.
+void Widget::keepSamples()
+{
+    if (requestedSamples < 0) {
+        requestedSamples = format().samples();
+        return;
+    }
+    QSurfaceFormat restored = format();
+    restored.setSamples(requestedSamples);
+    setFormat(restored);
 }
 
 QSurfaceFormat Widget::requestedFormat()
@@ -62,6 +109,7 @@ void Widget::onRotated()
 
 void Widget::initializeGL()
 {
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Widget::releaseGl);
     initializeOpenGLFunctions();
     vertexArray.create();
     vertexArray.bind();
@@ -70,6 +118,9 @@ void Widget::initializeGL()
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
     createLabels();
+    // A context that replaces an earlier one need not get a resizeGL.
+    if (pickSize.isValid())
+        createPickFramebuffer(pickSize.width(), pickSize.height());
 }
 
 // Every frame relies on this state; a frame that changes part of it restores it.
@@ -87,40 +138,42 @@ void Widget::setGlobalState()
 
 void Widget::buildScenePrograms()
 {
-    defaultProgram.addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/default.vert");
-    defaultProgram.addShaderFromSourceFile(QOpenGLShader::Fragment,
-                                           ":/Assets/Shaders/default.frag");
-    defaultProgram.link();
-    defaultProgram.bind();
-    pickColorLocation = defaultProgram.uniformLocation("uPickColor");
-    clickLocation = defaultProgram.uniformLocation("uClick");
+    defaultProgram = new QOpenGLShaderProgram;
+    defaultProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/default.vert");
+    defaultProgram->addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                            ":/Assets/Shaders/default.frag");
+    defaultProgram->link();
+    defaultProgram->bind();
+    pickColorLocation = defaultProgram->uniformLocation("uPickColor");
+    clickLocation = defaultProgram->uniformLocation("uClick");
 
-    outliningProgram.addShaderFromSourceFile(QOpenGLShader::Vertex,
-                                             ":/Assets/Shaders/outlining.vert");
-    outliningProgram.addShaderFromSourceFile(QOpenGLShader::Fragment,
-                                             ":/Assets/Shaders/outlining.frag");
-    outliningProgram.link();
+    outliningProgram = new QOpenGLShaderProgram;
+    outliningProgram->addShaderFromSourceFile(QOpenGLShader::Vertex,
+                                              ":/Assets/Shaders/outlining.vert");
+    outliningProgram->addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                              ":/Assets/Shaders/outlining.frag");
+    outliningProgram->link();
 }
 
 void Widget::createSceneObjects()
 {
     const ColladaLoader loader;
-    ground = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/Ground.dae"),
+    ground = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/Ground.dae"),
                                 ":/Assets/Models/Ground.png");
 
-    house = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/House.dae"),
+    house = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/House.dae"),
                                ":/Assets/Models/House.png");
     // Just above the ground, so that the two never fight over depth.
     house->position = QVector3D(0.0f, 0.001f, 0.0f);
     houseOutline =
-        new OutlineObject(&outliningProgram, loader.load(":/Assets/Models/HouseOutline.dae"));
+        new OutlineObject(outliningProgram, loader.load(":/Assets/Models/HouseOutline.dae"));
     houseOutline->position = QVector3D(0.0f, 0.001f, 0.0f);
 
-    tree = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/Tree.dae"),
+    tree = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/Tree.dae"),
                               ":/Assets/Models/Tree.png");
     tree->position = QVector3D(3.0f, 0.0f, 3.0f);
     treeOutline =
-        new OutlineObject(&outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
+        new OutlineObject(outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
     treeOutline->position = QVector3D(3.0f, 0.0f, 3.0f);
 }
 
@@ -313,8 +366,8 @@ QPoint Widget::pickPixel() const
 // colour under the click.
 void Widget::pick()
 {
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(clickLocation, 1);
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(clickLocation, 1);
 
     glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
     glViewport(0, 0, pickSize.width(), pickSize.height());
@@ -325,11 +378,11 @@ void Widget::pick()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
     house->draw(projViewMatrix);
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
     tree->draw(projViewMatrix);
     glDisable(GL_SCISSOR_TEST);
 
@@ -351,8 +404,8 @@ void Widget::pick()
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pickSize.width(), pickSize.height());
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(clickLocation, 0);
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(clickLocation, 0);
     clickPending = false;
     update();
 }

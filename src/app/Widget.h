@@ -36,6 +36,7 @@ private slots:
     void onRotated();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -47,6 +48,8 @@ protected:
 private:
     friend struct WidgetProbe;
 
+    void releaseGl();
+    void keepSamples();
     void setGlobalState();
     void buildScenePrograms();
     void createSceneObjects();
@@ -62,8 +65,8 @@ private:
     // A core profile has no default vertex array object: this one stays bound
     // for the context's lifetime, and every draw still sets its own attributes.
     QOpenGLVertexArrayObject vertexArray;
-    QOpenGLShaderProgram defaultProgram;
-    QOpenGLShaderProgram outliningProgram;
+    QOpenGLShaderProgram *defaultProgram = nullptr;
+    QOpenGLShaderProgram *outliningProgram = nullptr;
     QMatrix4x4 projViewMatrix;
     QMatrix4x4 projMatrix;
     QMatrix4x4 viewMatrix;
@@ -96,6 +99,8 @@ private:
     int clickLocation = -1;
     int clickX = 0;
     int clickY = 0;
+    // The sample count the first context was asked for; -1 before that.
+    int requestedSamples = -1;
     bool houseSelected = true;
     bool treeSelected = false;
 };

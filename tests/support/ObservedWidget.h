@@ -19,6 +19,11 @@ public:
         QSurfaceFormat format = testprofile::applied(requestedFormat());
         format.setOption(QSurfaceFormat::DebugContext);
         setFormat(format);
+        connect(&logger, &QOpenGLDebugLogger::messageLogged, this,
+                [this](const QOpenGLDebugMessage &message) {
+                    if (message.type() == QOpenGLDebugMessage::ErrorType)
+                        errors << message.message();
+                });
     }
 
     // Logging, on a context of the profile the run asked for.
@@ -32,16 +37,11 @@ public:
     }
 
 protected:
+    // Once per context: Qt makes a new one when the widget changes windows.
     void initializeGL() override
     {
-        if (logger.initialize()) {
-            connect(&logger, &QOpenGLDebugLogger::messageLogged, this,
-                    [this](const QOpenGLDebugMessage &message) {
-                        if (message.type() == QOpenGLDebugMessage::ErrorType)
-                            errors << message.message();
-                    });
+        if (logger.initialize())
             logger.startLogging(QOpenGLDebugLogger::SynchronousLogging);
-        }
         Widget::initializeGL();
     }
 };

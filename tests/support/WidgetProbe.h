@@ -24,6 +24,6 @@ struct WidgetProbe
     QVector3D treeOutlinePosition() const { return widget.treeOutline->position; }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer; }
     GLuint pickTexture() const { return widget.pickTexture; }
-    QOpenGLShaderProgram &defaultProgram() const { return widget.defaultProgram; }
-    QOpenGLShaderProgram &outliningProgram() const { return widget.outliningProgram; }
+    QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
+    QOpenGLShaderProgram &outliningProgram() const { return *widget.outliningProgram; }
 };
