@@ -12,6 +12,11 @@ viewer_packages=(
     libgl-dev libgl1-mesa-dri libglx-mesa0
 )
 
+# What building and testing against Qt 6 needs on top (preset qt6).
+qt6_packages=(
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
+)
+
 # What the tests, benchmarks and fuzzers need on top.
 test_packages=(
     xvfb xauth
