@@ -33,7 +33,8 @@ public:
     // A left click in the middle of the window: the next frame has a pick pass.
     void requestPick()
     {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(width() / 2.0, height() / 2.0),
+        const QPointF centre(width() / 2.0, height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, mapToGlobal(centre.toPoint()),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         mousePressEvent(&press);
     }

@@ -15,6 +15,11 @@ viewer_packages=(
 # A virtual X server, for running without a display.
 virtual_display_packages=(xvfb xauth)
 
+# What building and testing against Qt 6 needs on top (preset qt6).
+qt6_packages=(
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
+)
+
 # What the tests, benchmarks and fuzzers need on top. assimp's CMake package
 # links zlib by path, so its development package must be there too.
 test_packages=(

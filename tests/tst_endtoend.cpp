@@ -3,6 +3,7 @@
 #include "CameraPose.h"
 #include "Masks.h"
 #include "ScreenProjection.h"
+#include "TestProfile.h"
 #include "geometry/ColladaLoader.h"
 
 #include <QFile>
@@ -89,6 +90,13 @@ void EndToEndTest::initTestCase()
     tree = projection.silhouette(treeMesh, QVector3D(3, 0, 3));
 
     viewer.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (testprofile::coreRequested()) {
+        // The viewer takes no settings, so the core run asks Mesa: this override
+        // makes every context it creates a forward-compatible 3.3 core profile.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MESA_GL_VERSION_OVERRIDE"), QStringLiteral("3.3FC"));
+        viewer.setProcessEnvironment(environment);
+    }
     viewer.start(QStringLiteral(VIEWER_EXECUTABLE), QStringList());
     QVERIFY(viewer.waitForStarted());
     window =

@@ -46,7 +46,7 @@ void ExtremeUseTest::init()
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget));
     QTRY_VERIFY(frames.count() > 0);
-    QVERIFY(widget->logger.isLogging());
+    QVERIFY(widget->observing());
 }
 
 void ExtremeUseTest::cleanup()

@@ -59,6 +59,7 @@ void MissingResourcesTest::viewerRunsWithoutIt()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(frames.count() > 0);
+    QVERIFY(widget.observing());
 
     const QPoint centre(256, 256);
     for (const QPoint &at : {QPoint(150, 300), QPoint(380, 320), QPoint(5, 5)})

@@ -254,7 +254,7 @@ void PickingTest::sessionRaisesNoGlError()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(frames.count() > 0);
-    QVERIFY2(widget.logger.isLogging(), "no debug logger on this context");
+    QVERIFY2(widget.observing(), "no debug logger on this context, or not the profile asked for");
     const WidgetProbe probe{widget};
 
     const QPoint centre(256, 256);

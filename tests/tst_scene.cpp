@@ -20,6 +20,8 @@ private slots:
     void houseBandShowsThroughTheTreeInFront();
     void oneOutlineColourServesBothOutlines();
     void bandCoversTheLabels();
+    void frameIsOpaqueWithAnAlphaBuffer_data();
+    void frameIsOpaqueWithAnAlphaBuffer();
 
 private:
     MeshArrays houseMesh;
@@ -364,6 +366,44 @@ void SceneTest::bandCoversTheLabels()
     QCOMPARE(colourShare(frame, bandOverLabel, isBlue), 1.0);
     // The label is there, beside the band.
     QVERIFY(orangeShare(frame, mask::without(chineseLabel, mask::dilated(house, 10))) > 0.05);
+}
+
+void SceneTest::frameIsOpaqueWithAnAlphaBuffer_data()
+{
+    QTest::addColumn<bool>("selectTree");
+    QTest::newRow("house selected") << false;
+    QTest::newRow("tree selected") << true;
+}
+
+// A compositor that honours the window's alpha (Wayland, macOS) shows the
+// desktop through every pixel whose alpha is below 1, such as glyph edges
+// blended into the frame.
+void SceneTest::frameIsOpaqueWithAnAlphaBuffer()
+{
+    QFETCH(bool, selectTree);
+    QSurfaceFormat format = Widget::requestedFormat();
+    format.setAlphaBufferSize(8);
+    SceneView view(SceneView::defaultSize, format);
+    QVERIFY(view.waitForFirstFrame());
+    if (selectTree) {
+        const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
+        const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+        QVERIFY(view.click(
+            mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)))));
+        QVERIFY(view.probe().treeSelected());
+    }
+
+    const QImage frame = view.widget.grabFramebuffer();
+    QVERIFY2(frame.hasAlphaChannel(), "the frame was read back without its alpha");
+    int translucent = 0, orange = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            translucent += qAlpha(frame.pixel(x, y)) != 255;
+            orange += isOrange(frame.pixel(x, y));
+        }
+    // The outline and the labels, with their blended edges, are in the frame.
+    QVERIFY(orange > 1000);
+    QCOMPARE(translucent, 0);
 }
 
 QTEST_MAIN(SceneTest)

@@ -2,6 +2,7 @@
 // turns, resizes and closing the window. It runs with the other tests and,
 // through scripts/valgrind-session.sh, under valgrind's memcheck.
 #include "Input.h"
+#include "TestProfile.h"
 #include "WidgetProbe.h"
 
 #include <QSignalSpy>
@@ -18,11 +19,12 @@ private slots:
 void SessionTest::session()
 {
     auto *widget = new Widget;
-    widget->setFormat(Widget::requestedFormat());
+    widget->setFormat(testprofile::applied(Widget::requestedFormat()));
     QSignalSpy frames(widget, &QOpenGLWidget::frameSwapped);
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget));
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 60000);
+    QVERIFY(testprofile::matches(widget->context()));
 
     const WidgetProbe probe{*widget};
     const QPoint centre(256, 256);

@@ -1,5 +1,6 @@
 #include "CameraRotatorProbe.h"
 #include "Input.h"
+#include "TestProfile.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
 
@@ -40,6 +41,10 @@ void WidgetTest::requestedFormat()
     expected.setSamples(8);
     expected.setDepthBufferSize(24);
     expected.setStencilBufferSize(8);
+#ifdef Q_OS_MACOS
+    expected.setVersion(3, 3);
+    expected.setProfile(QSurfaceFormat::CoreProfile);
+#endif
     QCOMPARE(format, expected);
 }
 
@@ -66,11 +71,12 @@ protected:
 void WidgetTest::cameraStepCopiesViewAndSchedulesOneFrame()
 {
     Widget widget;
-    widget.setFormat(Widget::requestedFormat());
+    widget.setFormat(testprofile::applied(Widget::requestedFormat()));
     QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(frames.count() > 0);
+    QVERIFY(testprofile::matches(widget.context()));
     UpdateRequestCounter requests;
     widget.installEventFilter(&requests);
     frames.clear();

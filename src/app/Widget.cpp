@@ -22,24 +22,71 @@ Widget::Widget()
     connect(this, &Widget::sizeChanged, &cameraRotator, &CameraRotator::onSizeChanged);
 }
 
+namespace {
+
+template <typename T> void deleteAndClear(T *&object)
+{
+    delete object;
+    object = nullptr;
+}
+
+} // namespace
+
 Widget::~Widget()
 {
-    // The context stays current through the members' destructors (the two
-    // programs free their GL objects there); the base class releases it.
+    releaseGl();
+}
+
+// Qt destroys the widget's context when the widget moves to another window,
+// and on some platforms when it changes screens. Everything made on it is
+// deleted here, with it current, and the next initializeGL builds it again.
+void Widget::releaseGl()
+{
+    if (!defaultProgram)
+        return;
     makeCurrent();
-    delete ground;
-    delete house;
-    delete houseOutline;
-    delete tree;
-    delete treeOutline;
-    delete latinFont;
-    delete latinLabel;
-    delete cyrillicFont;
-    delete cyrillicLabel;
-    delete chineseFont;
-    delete chineseLabel;
-    delete fontProgram;
+    deleteAndClear(ground);
+    deleteAndClear(house);
+    deleteAndClear(houseOutline);
+    deleteAndClear(tree);
+    deleteAndClear(treeOutline);
+    deleteAndClear(latinFont);
+    deleteAndClear(latinLabel);
+    deleteAndClear(cyrillicFont);
+    deleteAndClear(cyrillicLabel);
+    deleteAndClear(chineseFont);
+    deleteAndClear(chineseLabel);
+    deleteAndClear(fontProgram);
+    deleteAndClear(outliningProgram);
+    deleteAndClear(defaultProgram);
     deletePickFramebuffer();
+    vertexArray.destroy();
+    doneCurrent();
+    disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Widget::releaseGl);
+}
+
+bool Widget::event(QEvent *event)
+{
+    // Qt makes the context at the first resize or show that finds none: at
+    // the start, and again after the widget changed windows.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Show) && !isValid())
+        keepSamples();
+    return QOpenGLWidget::event(event);
+}
+
+// QOpenGLWidget asks for its context without the sample count and then takes
+// the context's format as its own, so the context it makes after a window
+// change would draw without multisampling unless the count is put back.
+void Widget::keepSamples()
+{
+    if (requestedSamples < 0) {
+        requestedSamples = format().samples();
+        return;
+    }
+    QSurfaceFormat restored = format();
+    restored.setSamples(requestedSamples);
+    setFormat(restored);
 }
 
 QSurfaceFormat Widget::requestedFormat()
@@ -48,6 +95,11 @@ QSurfaceFormat Widget::requestedFormat()
     format.setSamples(8);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
+#ifdef Q_OS_MACOS
+    // The only context there that compiles "#version 330" is a core profile.
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+#endif
     return format;
 }
 
@@ -59,21 +111,28 @@ void Widget::onRotated()
 
 void Widget::initializeGL()
 {
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Widget::releaseGl);
     initializeOpenGLFunctions();
+    missingOpenGL.clear();
     const QSurfaceFormat format = context()->format();
     if (context()->isOpenGLES() || format.version() < qMakePair(3, 3)) {
         reportMissingOpenGL(QString());
         return;
     }
+    vertexArray.create();
+    vertexArray.bind();
     setGlobalState();
     buildScenePrograms();
-    if (!defaultProgram.isLinked() || !outliningProgram.isLinked()) {
+    if (!defaultProgram->isLinked() || !outliningProgram->isLinked()) {
         reportMissingOpenGL(QStringLiteral(", whose shader compiler rejects GLSL 330"));
         return;
     }
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
     createLabels();
+    // A context that replaces an earlier one need not get a resizeGL.
+    if (pickSize.isValid())
+        createPickFramebuffer(pickSize.width(), pickSize.height());
 }
 
 // "OpenGL 2.1 (llvmpipe)": the version of the context and the renderer's name
@@ -116,45 +175,49 @@ void Widget::setGlobalState()
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colours blend by source alpha; alpha itself only ever grows, so a window
+    // composited with its alpha (Wayland, macOS) stays opaque at glyph edges.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void Widget::buildScenePrograms()
 {
-    defaultProgram.addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/default.vert");
-    defaultProgram.addShaderFromSourceFile(QOpenGLShader::Fragment,
-                                           ":/Assets/Shaders/default.frag");
-    defaultProgram.link();
-    defaultProgram.bind();
-    pickColorLocation = defaultProgram.uniformLocation("uPickColor");
-    clickLocation = defaultProgram.uniformLocation("uClick");
+    defaultProgram = new QOpenGLShaderProgram;
+    defaultProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/default.vert");
+    defaultProgram->addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                            ":/Assets/Shaders/default.frag");
+    defaultProgram->link();
+    defaultProgram->bind();
+    pickColorLocation = defaultProgram->uniformLocation("uPickColor");
+    clickLocation = defaultProgram->uniformLocation("uClick");
 
-    outliningProgram.addShaderFromSourceFile(QOpenGLShader::Vertex,
-                                             ":/Assets/Shaders/outlining.vert");
-    outliningProgram.addShaderFromSourceFile(QOpenGLShader::Fragment,
-                                             ":/Assets/Shaders/outlining.frag");
-    outliningProgram.link();
+    outliningProgram = new QOpenGLShaderProgram;
+    outliningProgram->addShaderFromSourceFile(QOpenGLShader::Vertex,
+                                              ":/Assets/Shaders/outlining.vert");
+    outliningProgram->addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                              ":/Assets/Shaders/outlining.frag");
+    outliningProgram->link();
 }
 
 void Widget::createSceneObjects()
 {
     const ColladaLoader loader;
-    ground = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/Ground.dae"),
+    ground = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/Ground.dae"),
                                 ":/Assets/Models/Ground.png");
 
-    house = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/House.dae"),
+    house = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/House.dae"),
                                ":/Assets/Models/House.png");
     // Just above the ground, so that the two never fight over depth.
     house->position = QVector3D(0.0f, 0.001f, 0.0f);
     houseOutline =
-        new OutlineObject(&outliningProgram, loader.load(":/Assets/Models/HouseOutline.dae"));
+        new OutlineObject(outliningProgram, loader.load(":/Assets/Models/HouseOutline.dae"));
     houseOutline->position = QVector3D(0.0f, 0.001f, 0.0f);
 
-    tree = new TexturedObject(&defaultProgram, loader.load(":/Assets/Models/Tree.dae"),
+    tree = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/Tree.dae"),
                               ":/Assets/Models/Tree.png");
     tree->position = QVector3D(3.0f, 0.0f, 3.0f);
     treeOutline =
-        new OutlineObject(&outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
+        new OutlineObject(outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
     treeOutline->position = QVector3D(3.0f, 0.0f, 3.0f);
 }
 
@@ -302,17 +365,18 @@ void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected, Out
 
 void Widget::mousePressEvent(QMouseEvent *event)
 {
+    const QPoint at = event->pos();
     switch (event->button()) {
     case Qt::RightButton:
-        cameraRotator.startPanning(event->x(), event->y());
+        cameraRotator.startPanning(at.x(), at.y());
         break;
     case Qt::MiddleButton:
-        cameraRotator.startRotating(event->x(), event->y());
+        cameraRotator.startRotating(at.x(), at.y());
         break;
     case Qt::LeftButton:
         // OpenGL counts rows from the bottom.
-        clickX = event->x();
-        clickY = height() - event->y() - 1;
+        clickX = at.x();
+        clickY = height() - at.y() - 1;
         clickPending = true;
         update();
         break;
@@ -323,8 +387,9 @@ void Widget::mousePressEvent(QMouseEvent *event)
 
 void Widget::mouseMoveEvent(QMouseEvent *event)
 {
-    cameraRotator.rotate(event->x(), event->y());
-    cameraRotator.pan(event->x(), event->y());
+    const QPoint at = event->pos();
+    cameraRotator.rotate(at.x(), at.y());
+    cameraRotator.pan(at.x(), at.y());
 }
 
 void Widget::mouseReleaseEvent(QMouseEvent *)
@@ -390,8 +455,8 @@ void Widget::pick()
 // pick mode; endPickPass() undoes both.
 void Widget::drawPickImage(const QRect &area)
 {
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(clickLocation, 1);
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(clickLocation, 1);
 
     glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
     glViewport(0, 0, pickSize.width(), pickSize.height());
@@ -400,11 +465,11 @@ void Widget::drawPickImage(const QRect &area)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
     house->draw(projViewMatrix);
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
     tree->draw(projViewMatrix);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -413,6 +478,6 @@ void Widget::endPickPass()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pickSize.width(), pickSize.height());
-    defaultProgram.bind();
-    defaultProgram.setUniformValue(clickLocation, 0);
+    defaultProgram->bind();
+    defaultProgram->setUniformValue(clickLocation, 0);
 }

@@ -9,6 +9,7 @@
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
+#include <QOpenGLVertexArrayObject>
 #include <QOpenGLWidget>
 #include <QString>
 #include <QSurfaceFormat>
@@ -25,7 +26,8 @@ public:
     Widget();
     ~Widget() override;
 
-    // 8 samples, 24-bit depth, 8-bit stencil; everything else Qt's default.
+    // 8 samples, 24-bit depth, 8-bit stencil; everything else Qt's default,
+    // except on macOS, whose default context is too old for the shaders.
     static QSurfaceFormat requestedFormat();
 
 signals:
@@ -35,6 +37,7 @@ private slots:
     void onRotated();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -51,6 +54,8 @@ private:
     QString offeredOpenGL();
     void reportMissingOpenGL(const QString &why);
     void paintMissingOpenGL();
+    void releaseGl();
+    void keepSamples();
     void setGlobalState();
     void buildScenePrograms();
     void createSceneObjects();
@@ -66,8 +71,11 @@ private:
     QPoint pickPixel() const;
     std::array<unsigned char, 3> readPixel(const QPoint &at);
 
-    QOpenGLShaderProgram defaultProgram;
-    QOpenGLShaderProgram outliningProgram;
+    // A core profile has no default vertex array object: this one stays bound
+    // for the context's lifetime, and every draw still sets its own attributes.
+    QOpenGLVertexArrayObject vertexArray;
+    QOpenGLShaderProgram *defaultProgram = nullptr;
+    QOpenGLShaderProgram *outliningProgram = nullptr;
     QMatrix4x4 projViewMatrix;
     QMatrix4x4 projMatrix;
     QMatrix4x4 viewMatrix;
@@ -100,6 +108,8 @@ private:
     int clickLocation = -1;
     int clickX = 0;
     int clickY = 0;
+    // The sample count the first context was asked for; -1 before that.
+    int requestedSamples = -1;
     bool houseSelected = true;
     bool treeSelected = false;
     // Set when the context cannot run the viewer's shaders: the window then

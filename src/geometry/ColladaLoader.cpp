@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+#include <QStringView>
 #include <QVector>
 #include <cmath>
 #include <limits>
@@ -69,13 +70,21 @@ SourceTexts readSourceTexts(const QDomDocument &document)
 }
 
 // Splits at every single space, keeping empty pieces, which convert to 0.
+// Walks views of the text, so no piece is copied.
 QVector<float> toFloats(const QString &text)
 {
-    const QVector<QStringRef> pieces = text.splitRef(QLatin1Char(' '));
-    QVector<float> values(pieces.size());
-    for (int i = 0; i < pieces.size(); ++i)
-        values[i] = pieces[i].toFloat();
-    return values;
+    const QStringView view(text);
+    QVector<float> values;
+    values.reserve(static_cast<int>(view.count(QLatin1Char(' ')) + 1));
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype space = view.indexOf(QLatin1Char(' '), start);
+        const qsizetype end = space < 0 ? view.size() : space;
+        values.append(view.mid(start, end - start).toFloat());
+        if (space < 0)
+            return values;
+        start = space + 1;
+    }
 }
 
 // Index values are stored as floats and truncated toward zero. An index is

@@ -27,11 +27,10 @@ void OutlineObject::setColor(const QVector3D &color)
 
 void OutlineObject::draw(const QMatrix4x4 &projViewMatrix)
 {
-    // A mesh that failed to load has never-created buffers to bind.
-    if (vertexCount == 0)
+    // A mesh that failed to load has never-created buffers to bind, and a
+    // program that failed to build has no uniforms to set.
+    if (vertexCount == 0 || !program->bind())
         return;
-
-    program->bind();
     positionBuffer.bind();
     program->setAttributeBuffer(aPositionLocation, GL_FLOAT, 0, 3);
     program->enableAttributeArray(aPositionLocation);

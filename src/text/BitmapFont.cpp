@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QImage>
+#include <QStringView>
 #include <QTextStream>
 #include <QVector>
 
@@ -201,8 +202,9 @@ void BitmapFont::bind()
 
 void BitmapFont::setMvpMatrix(const QMatrix4x4 &matrix)
 {
-    program->bind();
-    program->setUniformValue(mvpMatrixLocation, matrix);
+    // A program that failed to build has no uniform to set.
+    if (program->bind())
+        program->setUniformValue(mvpMatrixLocation, matrix);
 }
 
 QMap<QString, Glyph> BitmapFont::parseDescriptor(const QString &path) const
@@ -245,5 +247,5 @@ int BitmapFont::fieldValue(const QString &token)
     const int equals = token.indexOf(QLatin1Char('='));
     // toInt() yields 0 for anything that is not a whole 32-bit number and
     // accepts the surrounding whitespace, such as a line's CR.
-    return token.midRef(equals + 1).toInt(nullptr, 10);
+    return QStringView(token).mid(equals + 1).toInt(nullptr, 10);
 }

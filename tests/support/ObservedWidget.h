@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestProfile.h"
 #include "app/Widget.h"
 
 #include <QOpenGLDebugLogger>
@@ -15,10 +16,18 @@ public:
 
     ObservedWidget()
     {
-        QSurfaceFormat format = requestedFormat();
+        QSurfaceFormat format = testprofile::applied(requestedFormat());
         format.setOption(QSurfaceFormat::DebugContext);
         setFormat(format);
+        connect(&logger, &QOpenGLDebugLogger::messageLogged, this,
+                [this](const QOpenGLDebugMessage &message) {
+                    if (message.type() == QOpenGLDebugMessage::ErrorType)
+                        errors << message.message();
+                });
     }
+
+    // Logging, on a context of the profile the run asked for.
+    bool observing() const { return logger.isLogging() && testprofile::matches(context()); }
 
     ~ObservedWidget() override
     {
@@ -28,16 +37,11 @@ public:
     }
 
 protected:
+    // Once per context: Qt makes a new one when the widget changes windows.
     void initializeGL() override
     {
-        if (logger.initialize()) {
-            connect(&logger, &QOpenGLDebugLogger::messageLogged, this,
-                    [this](const QOpenGLDebugMessage &message) {
-                        if (message.type() == QOpenGLDebugMessage::ErrorType)
-                            errors << message.message();
-                    });
+        if (logger.initialize())
             logger.startLogging(QOpenGLDebugLogger::SynchronousLogging);
-        }
         Widget::initializeGL();
     }
 };

@@ -4,6 +4,7 @@
 #include "Input.h"
 #include "Masks.h"
 #include "ScreenProjection.h"
+#include "TestProfile.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
 #include "geometry/ColladaLoader.h"
@@ -25,10 +26,11 @@ public:
     static constexpr QVector3D housePosition{0.0f, 0.001f, 0.0f};
     static constexpr QVector3D treePosition{3.0f, 0.0f, 3.0f};
 
-    explicit SceneView(const QSize &size = defaultSize)
+    explicit SceneView(const QSize &size = defaultSize,
+                       const QSurfaceFormat &format = Widget::requestedFormat())
         : frames(&widget, &QOpenGLWidget::frameSwapped)
     {
-        widget.setFormat(Widget::requestedFormat());
+        widget.setFormat(testprofile::applied(format));
         widget.resize(size);
         widget.show();
     }
@@ -36,7 +38,8 @@ public:
     bool waitForFirstFrame()
     {
         return QTest::qWaitForWindowExposed(&widget) &&
-               QTest::qWaitFor([this] { return frames.count() > 0; }, 10000);
+               QTest::qWaitFor([this] { return frames.count() > 0; }, 10000) &&
+               testprofile::matches(widget.context());
     }
 
     // A left click, and the frame whose pick pass has read it.

@@ -32,6 +32,6 @@ struct WidgetProbe
     }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer; }
     GLuint pickTexture() const { return widget.pickTexture; }
-    QOpenGLShaderProgram &defaultProgram() const { return widget.defaultProgram; }
-    QOpenGLShaderProgram &outliningProgram() const { return widget.outliningProgram; }
+    QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
+    QOpenGLShaderProgram &outliningProgram() const { return *widget.outliningProgram; }
 };

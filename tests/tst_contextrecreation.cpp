@@ -1,0 +1,172 @@
+// Qt gives the viewer a new OpenGL context each time it moves into another
+// top-level window. Everything made on the old context must be freed with
+// it, and the viewer must come back with the same picture, selection and
+// labels, still picking.
+#include "Masks.h"
+#include "ObservedWidget.h"
+#include "ScreenProjection.h"
+#include "WidgetProbe.h"
+#include "geometry/ColladaLoader.h"
+
+#include <QFile>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+MeshArrays model(const QString &name)
+{
+    QFile file(":/Assets/Models/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return MeshArrays();
+    return ColladaLoader::expand(file.readAll());
+}
+
+// Live objects of each shareable kind in the widget's share group, found by
+// probing names: anything left behind by a dead context shows as growth.
+QVector<int> liveObjectCounts(Widget &widget)
+{
+    widget.makeCurrent();
+    QOpenGLFunctions *gl = widget.context()->functions();
+    QVector<int> counts(5, 0);
+    for (GLuint name = 1; name < 4096; ++name) {
+        counts[0] += gl->glIsBuffer(name);
+        counts[1] += gl->glIsTexture(name);
+        counts[2] += gl->glIsRenderbuffer(name);
+        counts[3] += gl->glIsProgram(name);
+        counts[4] += gl->glIsShader(name);
+    }
+    widget.doneCurrent();
+    return counts;
+}
+
+} // namespace
+
+class ContextRecreationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void movingToAnotherWindowAndBack();
+
+private:
+    // Puts the viewer into `window` and waits until it has drawn there.
+    bool moveInto(QWidget &window);
+    bool waitForIdle();
+    ScreenProjection projection() const;
+    // Orange pixels in the box where a label anchored at `anchor` hangs.
+    double labelShare(const QImage &frame, const QVector3D &anchor) const;
+
+    MeshArrays houseMesh;
+    MeshArrays treeMesh;
+    QWidget firstWindow;
+    QWidget secondWindow;
+    ObservedWidget *viewer = nullptr;
+    QSignalSpy *frames = nullptr;
+};
+
+void ContextRecreationTest::initTestCase()
+{
+    houseMesh = model("House.dae");
+    treeMesh = model("Tree.dae");
+    QVERIFY(houseMesh.vertexCount > 0 && treeMesh.vertexCount > 0);
+    for (QWidget *window : {&firstWindow, &secondWindow})
+        window->resize(512, 512);
+    viewer = new ObservedWidget;
+    frames = new QSignalSpy(viewer, &QOpenGLWidget::frameSwapped);
+}
+
+void ContextRecreationTest::cleanupTestCase()
+{
+    delete frames;
+    delete viewer;
+}
+
+bool ContextRecreationTest::waitForIdle()
+{
+    if (!QTest::qWaitFor([this] { return frames->count() > 0; }, 5000))
+        return false;
+    int seen = -1;
+    while (seen != frames->count()) {
+        seen = frames->count();
+        QTest::qWait(150);
+    }
+    return true;
+}
+
+bool ContextRecreationTest::moveInto(QWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    frames->clear();
+    viewer->setParent(&window);
+    viewer->setGeometry(0, 0, 512, 512);
+    viewer->show();
+    return waitForIdle() && viewer->observing();
+}
+
+ScreenProjection ContextRecreationTest::projection() const
+{
+    return ScreenProjection{WidgetProbe{*viewer}.currentProjView(), viewer->size()};
+}
+
+double ContextRecreationTest::labelShare(const QImage &frame, const QVector3D &anchor) const
+{
+    const QPointF topLeft = projection().project(anchor);
+    const QPointF bottomRight = projection().project(anchor + QVector3D(2.5f, -0.8f, 0));
+    QImage box(viewer->size(), QImage::Format_Grayscale8);
+    box.fill(0);
+    QPainter(&box).fillRect(QRectF(topLeft, bottomRight).normalized(), Qt::white);
+    return orangeShare(frame, box);
+}
+
+void ContextRecreationTest::movingToAnotherWindowAndBack()
+{
+    QVERIFY(moveInto(firstWindow));
+    const WidgetProbe probe{*viewer};
+    const QImage house = projection().silhouette(houseMesh, probe.housePosition());
+    const QImage tree = projection().silhouette(treeMesh, probe.treePosition());
+    QTest::mouseClick(
+        viewer, Qt::LeftButton, {},
+        mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3))));
+    QVERIFY(waitForIdle());
+    QVERIFY(probe.treeSelected());
+    const QImage before = viewer->grabFramebuffer();
+    // The tree's band and its labels (left of the tree, 5 and 3.6 units up).
+    QVERIFY(orangeShare(before, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
+    QVERIFY(labelShare(before, QVector3D(1, 5, 3)) > 0.05);
+    QVERIFY(labelShare(before, QVector3D(1, 3.6f, 3)) > 0.05);
+    const QVector<int> countsBefore = liveObjectCounts(*viewer);
+    const QOpenGLContextGroup *firstGroup = viewer->context()->shareGroup();
+
+    QVERIFY(moveInto(secondWindow));
+    QVERIFY(viewer->context()->shareGroup() != firstGroup);
+    QCOMPARE(viewer->grabFramebuffer(), before);
+
+    QVERIFY(moveInto(firstWindow));
+    // Back in the first window's share group, where the old objects lived.
+    QCOMPARE(viewer->context()->shareGroup(), firstGroup);
+    QCOMPARE(liveObjectCounts(*viewer), countsBefore);
+    QVERIFY(probe.treeSelected());
+    QCOMPARE(viewer->grabFramebuffer(), before);
+
+    // Picking works on the new context.
+    QTest::mouseClick(
+        viewer, Qt::LeftButton, {},
+        mask::innermost(mask::without(mask::eroded(house, 3), mask::dilated(tree, 3))));
+    QVERIFY(waitForIdle());
+    QVERIFY(probe.houseSelected());
+    const QImage after = viewer->grabFramebuffer();
+    QVERIFY(orangeShare(after, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
+    QVERIFY(labelShare(after, QVector3D(-2, 6, 0)) > 0.05);
+    QVERIFY2(viewer->errors.isEmpty(), qPrintable(viewer->errors.join('\n')));
+}
+
+QTEST_MAIN(ContextRecreationTest)
+#include "tst_contextrecreation.moc"
