@@ -2,6 +2,7 @@
 // top-level window. Everything made on the old context must be freed with
 // it, and the viewer must come back with the same picture, selection and
 // labels, still picking.
+#include "CameraPose.h"
 #include "Masks.h"
 #include "ObservedWidget.h"
 #include "ScreenProjection.h"
@@ -113,7 +114,8 @@ bool ContextRecreationTest::moveInto(QWidget &window)
 
 ScreenProjection ContextRecreationTest::projection() const
 {
-    return ScreenProjection{WidgetProbe{*viewer}.currentProjView(), viewer->size()};
+    // The camera has not moved: the start pose, whichever window shows it.
+    return CameraPose().screen(viewer->size());
 }
 
 double ContextRecreationTest::labelShare(const QImage &frame, const QVector3D &anchor) const
@@ -130,8 +132,8 @@ void ContextRecreationTest::movingToAnotherWindowAndBack()
 {
     QVERIFY(moveInto(firstWindow));
     const WidgetProbe probe{*viewer};
-    const QImage house = projection().silhouette(houseMesh, probe.housePosition());
-    const QImage tree = projection().silhouette(treeMesh, probe.treePosition());
+    const QImage house = projection().silhouette(houseMesh, QVector3D(0.0f, 0.001f, 0.0f));
+    const QImage tree = projection().silhouette(treeMesh, QVector3D(3.0f, 0.0f, 3.0f));
     QTest::mouseClick(
         viewer, Qt::LeftButton, {},
         mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3))));

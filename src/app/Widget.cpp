@@ -116,17 +116,13 @@ void Widget::initializeGL()
     missingOpenGL.clear();
     const QSurfaceFormat format = context()->format();
     if (context()->isOpenGLES() || format.version() < qMakePair(3, 3)) {
-        reportMissingOpenGL(QString());
+        reportMissingOpenGL();
         return;
     }
     vertexArray.create();
     vertexArray.bind();
     setGlobalState();
     buildScenePrograms();
-    if (!defaultProgram->isLinked() || !outliningProgram->isLinked()) {
-        reportMissingOpenGL(QStringLiteral(", whose shader compiler rejects GLSL 330"));
-        return;
-    }
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
     createLabels();
@@ -151,10 +147,10 @@ QString Widget::offeredOpenGL()
 
 // One line on the debug output; from then on the window shows the same text
 // and nothing else touches OpenGL.
-void Widget::reportMissingOpenGL(const QString &why)
+void Widget::reportMissingOpenGL()
 {
-    missingOpenGL = QStringLiteral("OpenGL 3.3 or newer is needed; this system offers ") +
-                    offeredOpenGL() + why;
+    missingOpenGL =
+        QStringLiteral("OpenGL 3.3 or newer is needed; this system offers ") + offeredOpenGL();
     qWarning().noquote() << missingOpenGL;
 }
 

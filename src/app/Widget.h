@@ -52,7 +52,7 @@ private:
     friend class PictureWidget;
 
     QString offeredOpenGL();
-    void reportMissingOpenGL(const QString &why);
+    void reportMissingOpenGL();
     void paintMissingOpenGL();
     void releaseGl();
     void keepSamples();
