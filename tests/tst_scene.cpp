@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QtTest>
 #include <memory>
 
