@@ -3,7 +3,9 @@
 #include <QDomDocument>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QtTest>
+#include <memory>
 
 class SceneTest : public QObject
 {
@@ -11,6 +13,7 @@ class SceneTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase() { startView.reset(); }
     void modelsLoadIntoFilledBuffers_data();
     void modelsLoadIntoFilledBuffers();
     void objectsArePlacedOnTheGround();
@@ -26,6 +29,9 @@ private slots:
 private:
     MeshArrays houseMesh;
     MeshArrays treeMesh;
+    // A window at its start, shared by the tests that only look at it; the
+    // tests that turn the camera or recolour an outline open their own.
+    std::unique_ptr<SceneView> startView;
 };
 
 void SceneTest::initTestCase()
@@ -34,6 +40,8 @@ void SceneTest::initTestCase()
     treeMesh = SceneView::model("Tree.dae");
     QVERIFY(houseMesh.vertexCount > 0);
     QVERIFY(treeMesh.vertexCount > 0);
+    startView = std::make_unique<SceneView>();
+    QVERIFY(startView->waitForFirstFrame());
 }
 
 void SceneTest::modelsLoadIntoFilledBuffers_data()
@@ -61,8 +69,7 @@ void SceneTest::modelsLoadIntoFilledBuffers()
     QFETCH(QString, model);
     const int vertexCount = declaredCorners(model);
     QVERIFY(vertexCount > 0);
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
+    SceneView &view = *startView;
     view.widget.makeCurrent();
     MeshData mesh = ColladaLoader().load(":/Assets/Models/" + model);
     QCOMPARE(mesh.vertexCount, vertexCount);
@@ -80,8 +87,7 @@ void SceneTest::modelsLoadIntoFilledBuffers()
 
 void SceneTest::objectsArePlacedOnTheGround()
 {
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
+    SceneView &view = *startView;
     const WidgetProbe probe = view.probe();
     QCOMPARE(probe.groundPosition(), QVector3D(0, 0, 0));
     QCOMPARE(probe.housePosition(), QVector3D(0, 0.001f, 0));
@@ -96,8 +102,7 @@ void SceneTest::objectsArePlacedOnTheGround()
 
 void SceneTest::frameLeavesTheGlobalState()
 {
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
+    SceneView &view = *startView;
     view.widget.makeCurrent();
     QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
     GLint value = -1;
@@ -127,8 +132,7 @@ void SceneTest::frameLeavesTheGlobalState()
 
 void SceneTest::firstFrameOutlinesTheHouseOnly()
 {
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
+    SceneView &view = *startView;
     const QImage frame = view.grab();
     const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
     const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
@@ -233,8 +237,7 @@ static QVector3D pointOnPlane(const SceneView &view, const QPoint &at, const QVe
 // light at (-2, 3, 3.5). Every house face the camera sees well is compared.
 void SceneTest::litColoursFollowTheLight()
 {
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
+    SceneView &view = *startView;
     const QImage frame = view.grab();
     QImage texture(":/Assets/Models/House.png");
     QVERIFY(!texture.isNull());
