@@ -42,6 +42,10 @@ Widget::~Widget()
 // deleted here, with it current, and the next initializeGL builds it again.
 void Widget::releaseGl()
 {
+    // Also where nothing was built (no OpenGL 3.3): the context outlives this
+    // class's part of the object, and its signal must not reach it then.
+    if (QOpenGLContext *current = context())
+        disconnect(current, &QOpenGLContext::aboutToBeDestroyed, this, &Widget::releaseGl);
     if (!defaultProgram)
         return;
     makeCurrent();
@@ -62,7 +66,6 @@ void Widget::releaseGl()
     deletePickFramebuffer();
     vertexArray.destroy();
     doneCurrent();
-    disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Widget::releaseGl);
 }
 
 bool Widget::event(QEvent *event)
