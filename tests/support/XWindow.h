@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
@@ -19,13 +20,23 @@ inline QByteArray run(const QString &program, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-// The first visible window whose title matches `pattern`, or an empty string.
+// The first visible window whose title matches `pattern`, or an empty string
+// after 15 s. xdotool gives up at once when a window vanishes while it walks
+// the tree (one closing as the next starts), so it is asked again.
 inline QString find(const QString &pattern)
 {
-    return QString::fromLatin1(
-               run("xdotool", {"search", "--sync", "--onlyvisible", "--name", pattern}))
-        .split('\n', Qt::SkipEmptyParts)
-        .value(0);
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        const QString window =
+            QString::fromLatin1(run("xdotool", {"search", "--onlyvisible", "--name", pattern}))
+                .split('\n', Qt::SkipEmptyParts)
+                .value(0);
+        if (!window.isEmpty())
+            return window;
+        QTest::qWait(100);
+    } while (waited.elapsed() < 15000);
+    return QString();
 }
 
 inline QImage grab(const QString &window)
