@@ -59,6 +59,8 @@ private:
     // Puts the viewer into `window` and waits until it has drawn there.
     bool moveInto(QWidget &window);
     bool waitForIdle();
+    // A click deep inside `object`, away from `other`, and the frame it asks for.
+    bool clickInside(const QImage &object, const QImage &other);
     ScreenProjection projection() const;
     // Orange pixels in the box where a label anchored at `anchor` hangs.
     double labelShare(const QImage &frame, const QVector3D &anchor) const;
@@ -112,6 +114,14 @@ bool ContextRecreationTest::moveInto(QWidget &window)
     return waitForIdle() && viewer->observing();
 }
 
+bool ContextRecreationTest::clickInside(const QImage &object, const QImage &other)
+{
+    QTest::mouseClick(
+        viewer, Qt::LeftButton, {},
+        mask::innermost(mask::without(mask::eroded(object, 3), mask::dilated(other, 3))));
+    return waitForIdle();
+}
+
 ScreenProjection ContextRecreationTest::projection() const
 {
     // The camera has not moved: the start pose, whichever window shows it.
@@ -134,10 +144,7 @@ void ContextRecreationTest::movingToAnotherWindowAndBack()
     const WidgetProbe probe{*viewer};
     const QImage house = projection().silhouette(houseMesh, QVector3D(0.0f, 0.001f, 0.0f));
     const QImage tree = projection().silhouette(treeMesh, QVector3D(3.0f, 0.0f, 3.0f));
-    QTest::mouseClick(
-        viewer, Qt::LeftButton, {},
-        mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3))));
-    QVERIFY(waitForIdle());
+    QVERIFY(clickInside(tree, house));
     QVERIFY(probe.treeSelected());
     const QImage before = viewer->grabFramebuffer();
     // The tree's band and its labels (left of the tree, 5 and 3.6 units up).
@@ -159,10 +166,7 @@ void ContextRecreationTest::movingToAnotherWindowAndBack()
     QCOMPARE(viewer->grabFramebuffer(), before);
 
     // Picking works on the new context.
-    QTest::mouseClick(
-        viewer, Qt::LeftButton, {},
-        mask::innermost(mask::without(mask::eroded(house, 3), mask::dilated(tree, 3))));
-    QVERIFY(waitForIdle());
+    QVERIFY(clickInside(house, tree));
     QVERIFY(probe.houseSelected());
     const QImage after = viewer->grabFramebuffer();
     QVERIFY(orangeShare(after, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);

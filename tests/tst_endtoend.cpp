@@ -4,44 +4,20 @@
 #include "Masks.h"
 #include "ScreenProjection.h"
 #include "TestProfile.h"
+#include "XWindow.h"
 #include "geometry/ColladaLoader.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
-#include <X11/Xlib.h>
 
 namespace {
-
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(15000);
-    return process.readAllStandardOutput();
-}
 
 MeshArrays model(const QString &name)
 {
     QFile file(QStringLiteral(VIEWER_MODELS_DIR "/") + name);
     file.open(QIODevice::ReadOnly);
     return ColladaLoader::expand(file.readAll());
-}
-
-// Asks the window to close the way a window manager's close button does.
-void requestClose(unsigned long window)
-{
-    Display *display = XOpenDisplay(nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
 }
 
 } // namespace
@@ -62,8 +38,7 @@ private slots:
     void closingExitsWithStatusZero();
 
 private:
-    QImage grab() const;
-    QImage settledGrab() const;
+    QImage settledGrab() const { return xwindow::settledGrab(window); }
     void xdotool(const QStringList &arguments) const;
     void click(const QPoint &at, int button = 1) const;
     // Orange pixels in the box where a label anchored at `anchor` hangs.
@@ -99,13 +74,9 @@ void EndToEndTest::initTestCase()
     }
     viewer.start(QStringLiteral(VIEWER_EXECUTABLE), QStringList());
     QVERIFY(viewer.waitForStarted());
-    window =
-        QString::fromLatin1(run("xdotool", {"search", "--sync", "--onlyvisible", "--name",
-                                            "^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$"}))
-            .split('\n', Qt::SkipEmptyParts)
-            .value(0);
+    window = xwindow::find(QStringLiteral("^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$"));
     QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
-    const QByteArray geometry = run("xdotool", {"getwindowgeometry", window});
+    const QByteArray geometry = xwindow::run("xdotool", {"getwindowgeometry", window});
     QVERIFY2(geometry.contains("Geometry: 512x512"), geometry.constData());
 }
 
@@ -117,29 +88,9 @@ void EndToEndTest::cleanupTestCase()
     }
 }
 
-QImage EndToEndTest::grab() const
-{
-    return QImage::fromData(run("import", {"-window", window, "png:-"}), "PNG")
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// Grabs until two grabs agree, so that the frames a click asks for are shown.
-QImage EndToEndTest::settledGrab() const
-{
-    QImage previous = grab();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        QTest::qWait(250);
-        const QImage current = grab();
-        if (current == previous)
-            return current;
-        previous = current;
-    }
-    return previous;
-}
-
 void EndToEndTest::xdotool(const QStringList &arguments) const
 {
-    run("xdotool", arguments);
+    xwindow::run("xdotool", arguments);
 }
 
 void EndToEndTest::click(const QPoint &at, int button) const
@@ -236,7 +187,7 @@ void EndToEndTest::resizeKeepsTheScene()
 
 void EndToEndTest::closingExitsWithStatusZero()
 {
-    requestClose(window.toULong());
+    xwindow::requestClose(window);
     QVERIFY(viewer.waitForFinished(10000));
     QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.exitCode(), 0);

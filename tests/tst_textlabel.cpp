@@ -1,5 +1,6 @@
 #include "BitmapFontProbe.h"
 #include "FontGlFixture.h"
+#include "MatrixCompare.h"
 #include "TextLabelProbe.h"
 #include "text/TextLabel.h"
 
@@ -35,21 +36,6 @@ QMatrix4x4 scaledAt(const QVector3D &translation, float scaleX, float scaleY)
 {
     return QMatrix4x4(scaleX, 0, 0, translation.x(), 0, scaleY, 0, translation.y(), 0, 0, 1,
                       translation.z(), 0, 0, 0, 1);
-}
-
-bool nearlyEqual(const QMatrix4x4 &a, const QMatrix4x4 &b)
-{
-    for (int i = 0; i < 16; ++i)
-        if (qAbs(a.constData()[i] - b.constData()[i]) > 1e-5f)
-            return false;
-    return true;
-}
-
-QByteArray text(const QMatrix4x4 &m)
-{
-    QString out;
-    QDebug(&out) << m;
-    return out.toUtf8();
 }
 
 bool isOrange(const QColor &color)

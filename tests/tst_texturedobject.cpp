@@ -1,3 +1,4 @@
+#include "MatrixCompare.h"
 #include "geometry/TexturedObject.h"
 
 #include <QOffscreenSurface>
@@ -26,21 +27,6 @@ MeshData oneTriangle()
     upload(mesh.normalBuffer, normals, 9);
     upload(mesh.texCoordBuffer, texCoords, 6);
     return mesh;
-}
-
-bool nearlyEqual(const QMatrix4x4 &a, const QMatrix4x4 &b)
-{
-    for (int i = 0; i < 16; ++i)
-        if (qAbs(a.constData()[i] - b.constData()[i]) > 1e-5f)
-            return false;
-    return true;
-}
-
-QByteArray text(const QMatrix4x4 &m)
-{
-    QString out;
-    QDebug(&out) << m;
-    return out.toUtf8();
 }
 
 } // namespace
