@@ -4,6 +4,7 @@
 // draws the three labels against a frame that only clears. Frames end with
 // glFinish so that llvmpipe's rendering is counted. Run under an X server.
 #include "text/BitmapFont.h"
+#include "text/FontDescriptor.h"
 #include "text/TextLabel.h"
 
 #include <QFile>
@@ -26,9 +27,9 @@ struct FontFiles
     int script;
 };
 
-const FontFiles fontFiles[] = {{"Candara", BitmapFont::Latin},
-                               {"CyrillicSans", BitmapFont::Cyrillic},
-                               {"fireflysung", BitmapFont::Chinese}};
+const FontFiles fontFiles[] = {{"Candara", FontDescriptor::Latin},
+                               {"CyrillicSans", FontDescriptor::Cyrillic},
+                               {"fireflysung", FontDescriptor::Chinese}};
 
 QString fontPath(const FontFiles &files, const char *suffix)
 {
@@ -66,8 +67,7 @@ void BM_ReadDescriptors(benchmark::State &state)
 {
     for (auto _ : state)
         for (const FontFiles &files : fontFiles)
-            benchmark::DoNotOptimize(
-                BitmapFont::readDescriptor(fontPath(files, "fnt"), files.script));
+            benchmark::DoNotOptimize(FontDescriptor::read(fontPath(files, "fnt"), files.script));
 }
 
 void BM_BuildFonts(benchmark::State &state)

@@ -1,4 +1,4 @@
-#include "text/BitmapFont.h"
+#include "text/FontDescriptor.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -104,7 +104,7 @@ void DescriptorTest::fieldValue()
 {
     QFETCH(QString, token);
     QFETCH(int, value);
-    QCOMPARE(BitmapFont::fieldValue(token), value);
+    QCOMPARE(FontDescriptor::fieldValue(token), value);
 }
 
 void DescriptorTest::parse_data()
@@ -199,7 +199,7 @@ void DescriptorTest::parse()
     QFETCH(QString, text);
     QFETCH(int, script);
     QFETCH(QStringList, glyphs);
-    QCOMPARE(describe(BitmapFont::parseDescriptorText(text, script)), glyphs);
+    QCOMPARE(describe(FontDescriptor::parse(text, script)), glyphs);
 }
 
 // Unicode's white space (the characters \s stands for): tab to CR, space,
@@ -227,7 +227,7 @@ void DescriptorTest::everyWhiteSpaceCharacterSeparates()
                              QStringLiteral("y=2 width=3 height=4 xoffset=5 yoffset=6 xadvance=7 "
                                             "page=0");
         const QMap<QString, Glyph> table =
-            BitmapFont::parseDescriptorText(descriptor(QStringLiteral("chars count=1"), {line}), 0);
+            FontDescriptor::parse(descriptor(QStringLiteral("chars count=1"), {line}), 0);
         const bool separated = table.value(QStringLiteral("A")).y == 2;
         QVERIFY2(separated == isUnicodeWhiteSpace(ushort(unit)),
                  qPrintable(QStringLiteral("U+%1").arg(unit, 4, 16, QLatin1Char('0'))));
@@ -277,7 +277,7 @@ void DescriptorTest::everyIdOfTheScript()
         lines << QStringLiteral("char id=%1 x=%1 y=0 width=0 height=0 xoffset=0 yoffset=0 "
                                 "xadvance=0")
                      .arg(id);
-    const QMap<QString, Glyph> table = BitmapFont::parseDescriptorText(
+    const QMap<QString, Glyph> table = FontDescriptor::parse(
         descriptor(QStringLiteral("chars count=%1").arg(ids.size()), lines), script);
 
     // Where two ids share a key, the later line wins.
@@ -297,7 +297,7 @@ void DescriptorTest::everyIdOfTheScript()
 void DescriptorTest::readsFileWithCrLf()
 {
     const QMap<QString, Glyph> table =
-        BitmapFont::readDescriptor(QStringLiteral(FIXTURES_DIR "/he.fnt"), 0);
+        FontDescriptor::read(QStringLiteral(FIXTURES_DIR "/he.fnt"), 0);
     QCOMPARE(describe(table),
              QStringList({"[] 0 0 0 0 0 0 0", "[ ] 0 0 0 0 -8 0 28", "[H] 322 213 47 59 -2 5 57",
                           "[e] 40 400 44 50 -5 15 48"}));
@@ -307,7 +307,7 @@ void DescriptorTest::missingFileGivesOneDebugLineAndEmptyTable()
 {
     const QString path = QStringLiteral(FIXTURES_DIR "/absent.fnt");
     QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open the file:  \"" + path + "\""));
-    QVERIFY(BitmapFont::readDescriptor(path, 0).isEmpty());
+    QVERIFY(FontDescriptor::read(path, 0).isEmpty());
 }
 
 void DescriptorTest::realDescriptors_data()
@@ -341,7 +341,7 @@ void DescriptorTest::realDescriptors()
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
     const QString text = QString::fromUtf8(file.readAll());
-    const QMap<QString, Glyph> table = BitmapFont::readDescriptor(path, script);
+    const QMap<QString, Glyph> table = FontDescriptor::read(path, script);
     QCOMPARE(table.size(), size);
     QVERIFY(table.contains(key));
     const Glyph g = table.value(key);

@@ -2,7 +2,7 @@
 // the quotes must be the program's own output, quotation marks and spaces
 // included.
 #include "geometry/ColladaLoader.h"
-#include "text/BitmapFont.h"
+#include "text/FontDescriptor.h"
 
 #include <QFile>
 #include <QtTest>
@@ -44,7 +44,7 @@ void DocumentationTest::readmeQuotesTheFailureLines_data()
     QTest::addColumn<QString>("printed");
     QTest::newRow("model") << lineFor([](const QString &path) { ColladaLoader().load(path); });
     QTest::newRow("font descriptor")
-        << lineFor([](const QString &path) { BitmapFont::readDescriptor(path, 0); });
+        << lineFor([](const QString &path) { FontDescriptor::read(path, 0); });
 }
 
 void DocumentationTest::readmeQuotesTheFailureLines()

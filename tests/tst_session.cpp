@@ -1,6 +1,6 @@
 // A short scripted session with the viewer: frames, clicks, drags, wheel
-// turns, resizes and closing the window. It runs with the other tests and,
-// through scripts/valgrind-session.sh, under valgrind's memcheck.
+// turns, resizes and closing the window. It runs with the other tests and
+// again under valgrind's memcheck, as the test valgrind_session.
 #include "Input.h"
 #include "TestProfile.h"
 #include "WidgetProbe.h"

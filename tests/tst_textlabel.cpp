@@ -2,6 +2,7 @@
 #include "FontGlFixture.h"
 #include "MatrixCompare.h"
 #include "TextLabelProbe.h"
+#include "text/FontDescriptor.h"
 #include "text/TextLabel.h"
 
 #include <QOpenGLExtraFunctions>
@@ -239,7 +240,7 @@ void TextLabelTest::rendersOrangeWhereTheGlyphIsOpaque()
 void TextLabelTest::magnifiedEdgesStaySmooth()
 {
     BitmapFont font(&program, ":/Assets/Fonts/Candara.fnt", ":/Assets/Fonts/Candara.png",
-                    BitmapFont::Latin);
+                    FontDescriptor::Latin);
     const Glyph h = font.glyphs.value(QStringLiteral("H"));
     QVERIFY(h.width > 0 && h.height > 0);
     const float left = h.xOffset / 100.0f;

@@ -1,5 +1,5 @@
 #include "FontGlFixture.h"
-#include "texture/TextureUpload.h"
+#include "gpu/TextureUpload.h"
 
 #include <GL/gl.h>
 #include <QtTest>

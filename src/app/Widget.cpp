@@ -1,6 +1,7 @@
 #include "app/Widget.h"
 
 #include "geometry/ColladaLoader.h"
+#include "text/FontDescriptor.h"
 
 #include <GL/gl.h>
 #include <QDebug>
@@ -9,6 +10,16 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+
+namespace {
+
+template <typename T> void deleteAndClear(T *&object)
+{
+    delete object;
+    object = nullptr;
+}
+
+} // namespace
 
 Widget::Widget()
     : QOpenGLWidget(nullptr), cameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f),
@@ -21,16 +32,6 @@ Widget::Widget()
     connect(&cameraRotator, &CameraRotator::requestToRedraw, this, &Widget::onRotated);
     connect(this, &Widget::sizeChanged, &cameraRotator, &CameraRotator::onSizeChanged);
 }
-
-namespace {
-
-template <typename T> void deleteAndClear(T *&object)
-{
-    delete object;
-    object = nullptr;
-}
-
-} // namespace
 
 Widget::~Widget()
 {
@@ -228,31 +229,40 @@ void Widget::createLabels()
     fontProgram->link();
 
     latinFont = new BitmapFont(fontProgram, ":/Assets/Fonts/Candara.fnt",
-                               ":/Assets/Fonts/Candara.png", BitmapFont::Latin);
+                               ":/Assets/Fonts/Candara.png", FontDescriptor::Latin);
     latinLabel = new TextLabel(latinFont, houseTextEn);
     cyrillicFont = new BitmapFont(fontProgram, ":/Assets/Fonts/CyrillicSans.fnt",
-                                  ":/Assets/Fonts/CyrillicSans.png", BitmapFont::Cyrillic);
+                                  ":/Assets/Fonts/CyrillicSans.png", FontDescriptor::Cyrillic);
     cyrillicLabel = new TextLabel(cyrillicFont, houseTextRu);
     chineseFont = new BitmapFont(fontProgram, ":/Assets/Fonts/fireflysung.fnt",
-                                 ":/Assets/Fonts/fireflysung.png", BitmapFont::Chinese);
+                                 ":/Assets/Fonts/fireflysung.png", FontDescriptor::Chinese);
     chineseLabel = new TextLabel(chineseFont, houseTextZh);
     placeLabels();
 }
 
-// The labels hang at fixed heights to the left of the selected object, lower
-// over the tree than over the house.
+// The labels hang at fixed heights two units to the left of the selected
+// object, lower over the tree than over the house.
 void Widget::placeLabels()
 {
-    const bool overHouse = houseSelected;
-    const QVector3D &at = overHouse ? house->position : tree->position;
-    const float x = at.x() - 2.0f;
-    const float z = at.z();
-    latinLabel->setPosition(QVector3D(x, overHouse ? 6.0f : 5.0f, z));
-    latinLabel->setText(overHouse ? houseTextEn : treeTextEn);
-    cyrillicLabel->setPosition(QVector3D(x, overHouse ? 5.4f : 4.4f, z));
-    cyrillicLabel->setText(overHouse ? houseTextRu : treeTextRu);
-    chineseLabel->setPosition(QVector3D(x, overHouse ? 4.6f : 3.6f, z));
-    chineseLabel->setText(overHouse ? houseTextZh : treeTextZh);
+    struct Placement
+    {
+        TextLabel *label;
+        const QString &houseText;
+        float heightOverHouse;
+        const QString &treeText;
+        float heightOverTree;
+    };
+    const Placement placements[] = {
+        {latinLabel, houseTextEn, 6.0f, treeTextEn, 5.0f},
+        {cyrillicLabel, houseTextRu, 5.4f, treeTextRu, 4.4f},
+        {chineseLabel, houseTextZh, 4.6f, treeTextZh, 3.6f},
+    };
+    const QVector3D &at = houseSelected ? house->position : tree->position;
+    for (const Placement &placement : placements) {
+        const float height = houseSelected ? placement.heightOverHouse : placement.heightOverTree;
+        placement.label->setPosition(QVector3D(at.x() - 2.0f, height, at.z()));
+        placement.label->setText(houseSelected ? placement.houseText : placement.treeText);
+    }
 }
 
 void Widget::drawLabels()
@@ -464,10 +474,9 @@ void Widget::drawPickImage(const QRect &area)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    defaultProgram->bind();
+    // Both objects draw with the default program, which stays bound throughout.
     defaultProgram->setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
     house->draw(projViewMatrix);
-    defaultProgram->bind();
     defaultProgram->setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
     tree->draw(projViewMatrix);
     glDisable(GL_SCISSOR_TEST);

@@ -47,6 +47,7 @@ protected:
     void paintGL() override;
 
 private:
+    // The tests read private state through this.
     friend struct WidgetProbe;
     // Reads the frame's passes back for the pictures of how it works.
     friend class PictureWidget;

@@ -32,6 +32,7 @@ public slots:
     void onSizeChanged(float width, float height);
 
 private:
+    // The tests read private state through this.
     friend struct CameraRotatorProbe;
 
     float distance;

@@ -124,6 +124,13 @@ void appendConverted(QVector<float> &out, const QVector<float> &in, int item)
     out.append(-v[1]);
 }
 
+void upload(QOpenGLBuffer &buffer, const QVector<float> &values)
+{
+    buffer.create();
+    buffer.bind();
+    buffer.allocate(values.constData(), static_cast<int>(values.size() * sizeof(float)));
+}
+
 } // namespace
 
 MeshArrays ColladaLoader::expand(const QByteArray &document)
@@ -161,17 +168,6 @@ MeshArrays ColladaLoader::expand(const QByteArray &document)
     }
     return mesh;
 }
-
-namespace {
-
-void upload(QOpenGLBuffer &buffer, const QVector<float> &values)
-{
-    buffer.create();
-    buffer.bind();
-    buffer.allocate(values.constData(), static_cast<int>(values.size() * sizeof(float)));
-}
-
-} // namespace
 
 MeshData ColladaLoader::load(const QString &path) const
 {

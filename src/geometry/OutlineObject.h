@@ -24,8 +24,6 @@ public:
     QVector3D color;
 
 private:
-    friend struct OutlineObjectProbe;
-
     QOpenGLShaderProgram *program;
     QOpenGLBuffer positionBuffer;
     QOpenGLBuffer normalBuffer;

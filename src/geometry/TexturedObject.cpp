@@ -1,6 +1,7 @@
 #include "geometry/TexturedObject.h"
 
-#include "texture/TextureUpload.h"
+#include "gpu/TextureUpload.h"
+#include "gpu/VertexAttribute.h"
 
 #include <GL/gl.h>
 #include <QImage>
@@ -8,21 +9,15 @@
 TexturedObject::TexturedObject(QOpenGLShaderProgram *program, MeshData meshData,
                                QString texturePath)
     : position(0.0f, 0.0f, 0.0f), scale(1.0f, 1.0f, 1.0f), program(program),
-      texture(QOpenGLTexture::Target2D)
+      positionBuffer(meshData.positionBuffer), normalBuffer(meshData.normalBuffer),
+      texCoordBuffer(meshData.texCoordBuffer), texture(QOpenGLTexture::Target2D),
+      vertexCount(meshData.vertexCount), aPositionLocation(program->attributeLocation("aPosition")),
+      aNormalLocation(program->attributeLocation("aNormal")),
+      aTexCoordLocation(program->attributeLocation("aTexCoord")),
+      uMvpMatrixLocation(program->uniformLocation("uMvpMatrix")),
+      uModelMatrixLocation(program->uniformLocation("uModelMatrix")),
+      uNormalMatrixLocation(program->uniformLocation("uNormalMatrix"))
 {
-    positionBuffer = meshData.positionBuffer;
-    normalBuffer = meshData.normalBuffer;
-    texCoordBuffer = meshData.texCoordBuffer;
-    vertexCount = meshData.vertexCount;
-
-    program->bind();
-    aPositionLocation = program->attributeLocation("aPosition");
-    aNormalLocation = program->attributeLocation("aNormal");
-    aTexCoordLocation = program->attributeLocation("aTexCoord");
-    uMvpMatrixLocation = program->uniformLocation("uMvpMatrix");
-    uModelMatrixLocation = program->uniformLocation("uModelMatrix");
-    uNormalMatrixLocation = program->uniformLocation("uNormalMatrix");
-
     texture.create();
     // Images store their top row first; texture coordinate t = 0 means the bottom.
     TextureUpload::setImage(texture, QImage(texturePath).mirrored(false, true));
@@ -37,15 +32,9 @@ void TexturedObject::draw(const QMatrix4x4 &projViewMatrix)
     // program that failed to build has no uniforms to set.
     if (vertexCount == 0 || !program->bind())
         return;
-    positionBuffer.bind();
-    program->setAttributeBuffer(aPositionLocation, GL_FLOAT, 0, 3);
-    program->enableAttributeArray(aPositionLocation);
-    normalBuffer.bind();
-    program->setAttributeBuffer(aNormalLocation, GL_FLOAT, 0, 3);
-    program->enableAttributeArray(aNormalLocation);
-    texCoordBuffer.bind();
-    program->setAttributeBuffer(aTexCoordLocation, GL_FLOAT, 0, 2);
-    program->enableAttributeArray(aTexCoordLocation);
+    VertexAttribute::setBuffer(*program, aPositionLocation, positionBuffer, 3);
+    VertexAttribute::setBuffer(*program, aNormalLocation, normalBuffer, 3);
+    VertexAttribute::setBuffer(*program, aTexCoordLocation, texCoordBuffer, 2);
 
     modelMatrix.setToIdentity();
     modelMatrix.translate(position);

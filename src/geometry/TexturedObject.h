@@ -23,8 +23,6 @@ public:
     QVector3D scale;
 
 private:
-    friend struct TexturedObjectProbe;
-
     QOpenGLShaderProgram *program;
     QOpenGLBuffer positionBuffer;
     QOpenGLBuffer normalBuffer;

@@ -14,14 +14,6 @@
 class BitmapFont
 {
 public:
-    // Which id-to-character table turns descriptor ids into keys.
-    enum Script
-    {
-        Latin = 0,
-        Cyrillic = 1,
-        Chinese = 2
-    };
-
     BitmapFont(QOpenGLShaderProgram *program, const QString &descriptorPath,
                const QString &atlasPath, const int &script);
     ~BitmapFont();
@@ -33,18 +25,15 @@ public:
     void setMvpMatrix(const QMatrix4x4 &matrix);
     bool hasGlyphs() const { return !glyphs.isEmpty(); }
 
+    // The glyph table of the descriptor at path, read with this font's script.
     QMap<QString, Glyph> parseDescriptor(const QString &path) const;
-
-    // The GL-free reader: the file's text, and the text itself.
-    static QMap<QString, Glyph> readDescriptor(const QString &path, int script);
-    static QMap<QString, Glyph> parseDescriptorText(const QString &text, int script);
-    static int fieldValue(const QString &token);
 
     // First vertex of each glyph's quad in the buffers, by key.
     QMap<QString, int> vertexOffsets;
     QMap<QString, Glyph> glyphs;
 
 private:
+    // The tests read private state through this.
     friend struct BitmapFontProbe;
 
     void createPositionBuffer();

@@ -47,6 +47,6 @@ void TextLabel::draw(const QMatrix4x4 &projViewMatrix)
         font->setMvpMatrix(mvpMatrix);
         // An empty font has empty buffers: nothing to draw from.
         if (font->hasGlyphs())
-            ::glDrawArrays(GL_TRIANGLE_STRIP, font->vertexOffsets.value(key, 0), 4);
+            glDrawArrays(GL_TRIANGLE_STRIP, font->vertexOffsets.value(key, 0), 4);
     }
 }

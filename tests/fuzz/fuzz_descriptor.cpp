@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the font descriptor reader under every script.
 
-#include "text/BitmapFont.h"
+#include "text/FontDescriptor.h"
 
 #include <QByteArray>
 #include <QTextStream>
@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QTextStream stream(bytes);
     const QString text = stream.readAll();
     const int lines = text.count(QLatin1Char('\n')) + 1;
-    for (int script = BitmapFont::Latin; script <= BitmapFont::Chinese; ++script) {
-        const QMap<QString, Glyph> table = BitmapFont::parseDescriptorText(text, script);
+    for (int script = FontDescriptor::Latin; script <= FontDescriptor::Chinese; ++script) {
+        const QMap<QString, Glyph> table = FontDescriptor::parse(text, script);
         // One entry at most per glyph line, and every key one code unit or empty.
         if (table.size() > lines)
             std::abort();

@@ -45,14 +45,28 @@ inline QImage grab(const QString &window)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// Grabs until two grabs agree, so that the frames that input asked for are shown.
+// A window that has not painted yet shows one colour, or cannot be grabbed.
+inline bool painted(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Grabs until two painted grabs agree, so that the frames that start-up or
+// input asked for are shown; a busy machine may take seconds for the first.
 inline QImage settledGrab(const QString &window)
 {
     QImage previous = grab(window);
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < 60; ++attempt) {
         QTest::qWait(250);
         const QImage current = grab(window);
-        if (current == previous)
+        if (current == previous && painted(current))
             return current;
         previous = current;
     }

@@ -1,4 +1,4 @@
-#include "texture/TextureUpload.h"
+#include "gpu/TextureUpload.h"
 
 #include <QtGlobal>
 #include <cstring>
