@@ -8,11 +8,11 @@ namespace {
 constexpr int panelSize = 320;
 constexpr float pixelsPerUnit = 20.0f;
 constexpr double degreesPerRadian = 57.29577951308232;
-const QColor background(51, 51, 51);
-const QColor ground(150, 150, 150);
-const QColor house(200, 60, 60);
-const QColor tree(40, 200, 60);
-const QColor camera(255, 166, 0);
+const QColor backgroundColor(51, 51, 51);
+const QColor groundColor(150, 150, 150);
+const QColor houseColor(200, 60, 60);
+const QColor treeColor(40, 200, 60);
+const QColor cameraColor(255, 166, 0);
 
 QPointF onPanel(float across, float down, QPointF origin)
 {
@@ -27,28 +27,29 @@ void drawLabel(QPainter &painter, QPointF at, const QString &text)
 
 void drawCamera(QPainter &painter, QPointF at, QPointF lookingAt)
 {
-    painter.setPen(QPen(camera, 2, Qt::DashLine));
+    painter.setPen(QPen(cameraColor, 2, Qt::DashLine));
     painter.drawLine(at, lookingAt);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(camera);
+    painter.setBrush(cameraColor);
     painter.drawEllipse(at, 6, 6);
 }
 
 // Looking down the y axis: x to the right, z down the page.
-void drawTopView(QPainter &painter, const CameraDiagram::Camera &view, const QVector3D &housePos,
-                 const QVector3D &treePos)
+void drawTopView(QPainter &painter, const CameraDiagram::Camera &view,
+                 const QVector3D &housePosition, const QVector3D &treePosition)
 {
     const QPointF origin(panelSize / 2.0, panelSize / 2.0 - 40.0);
-    painter.setPen(QPen(ground, 1));
+    painter.setPen(QPen(groundColor, 1));
     painter.drawLine(onPanel(-7, 0, origin), onPanel(7, 0, origin));
     painter.drawLine(onPanel(0, -5, origin), onPanel(0, 9, origin));
     drawLabel(painter, onPanel(6.4f, -0.3f, origin), "x");
     drawLabel(painter, onPanel(0.3f, 8.8f, origin), "z");
     painter.setPen(Qt::NoPen);
-    painter.setBrush(house);
-    painter.drawRect(QRectF(onPanel(housePos.x() - 1, housePos.z() - 1, origin), QSizeF(40, 40)));
-    painter.setBrush(tree);
-    painter.drawEllipse(onPanel(treePos.x(), treePos.z(), origin), 12, 12);
+    painter.setBrush(houseColor);
+    painter.drawRect(
+        QRectF(onPanel(housePosition.x() - 1, housePosition.z() - 1, origin), QSizeF(40, 40)));
+    painter.setBrush(treeColor);
+    painter.drawEllipse(onPanel(treePosition.x(), treePosition.z(), origin), 12, 12);
 
     const QVector3D target = view.position + view.forward * view.distance;
     drawCamera(painter, onPanel(view.position.x(), view.position.z(), origin),
@@ -69,9 +70,9 @@ void drawSideView(QPainter &painter, const CameraDiagram::Camera &view)
     const QVector3D outwards = QVector3D(view.position.x(), 0, view.position.z()).normalized();
     const float targetAcross =
         QVector3D::dotProduct(QVector3D(target.x(), 0, target.z()), outwards);
-    painter.setPen(QPen(ground, 2));
+    painter.setPen(QPen(groundColor, 2));
     painter.drawLine(onPanel(-1, 0, origin), onPanel(12, 0, origin));
-    painter.setPen(QPen(ground, 1));
+    painter.setPen(QPen(groundColor, 1));
     painter.drawLine(onPanel(0, 1, origin), onPanel(0, -6, origin));
     drawLabel(painter, onPanel(0.3f, -5.6f, origin), "y");
     drawCamera(painter, onPanel(across, -view.position.y(), origin),
@@ -98,19 +99,19 @@ CameraDiagram::Camera CameraDiagram::decompose(const QMatrix4x4 &viewMatrix)
     return view;
 }
 
-QImage CameraDiagram::draw(const QMatrix4x4 &viewMatrix, const QVector3D &house,
-                           const QVector3D &tree)
+QImage CameraDiagram::draw(const QMatrix4x4 &viewMatrix, const QVector3D &housePosition,
+                           const QVector3D &treePosition)
 {
     const Camera view = decompose(viewMatrix);
     QImage picture(2 * panelSize, panelSize, QImage::Format_RGB888);
-    picture.fill(background);
+    picture.fill(backgroundColor);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     // Named, so that the labels do not depend on the machine's default font.
     painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    drawTopView(painter, view, house, tree);
+    drawTopView(painter, view, housePosition, treePosition);
     painter.translate(panelSize, 0);
-    painter.setPen(QPen(ground, 1));
+    painter.setPen(QPen(groundColor, 1));
     painter.drawLine(0, 0, 0, panelSize);
     drawSideView(painter, view);
     return picture;

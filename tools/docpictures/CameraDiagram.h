@@ -10,7 +10,8 @@
 class CameraDiagram
 {
 public:
-    static QImage draw(const QMatrix4x4 &viewMatrix, const QVector3D &house, const QVector3D &tree);
+    static QImage draw(const QMatrix4x4 &viewMatrix, const QVector3D &housePosition,
+                       const QVector3D &treePosition);
 
     // What the view matrix T(panX, -panY, -distance) * Rx(angleX) * Ry(angleY)
     // was made of, in degrees and world units.

@@ -84,7 +84,7 @@ QImage PictureWidget::outlineThroughStencil(GLenum stencilFunction)
     (houseSelected ? houseOutline : treeOutline)->draw(projViewMatrix);
     glEnable(GL_DEPTH_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    return readColour();
+    return readColor();
 }
 
 QImage PictureWidget::readStencil()
@@ -97,7 +97,7 @@ QImage PictureWidget::readStencil()
     return fromGlRows(rows);
 }
 
-QImage PictureWidget::readColour()
+QImage PictureWidget::readColor()
 {
     QImage rows(pickSize, QImage::Format_RGBA8888);
     glReadPixels(0, 0, rows.width(), rows.height(), GL_RGBA, GL_UNSIGNED_BYTE, rows.bits());
@@ -108,7 +108,7 @@ QImage PictureWidget::readColour()
 QImage PictureWidget::readPickImage()
 {
     drawPickImage(QRect(QPoint(0, 0), pickSize));
-    const QImage image = readColour();
+    const QImage image = readColor();
     endPickPass();
     return image;
 }

@@ -1,22 +1,10 @@
 #pragma once
 
+#include "PassPictures.h"
 #include "app/Widget.h"
 
 #include <QImage>
 #include <QOpenGLExtraFunctions>
-
-// What the frame's passes leave behind, read back from the GL buffers.
-struct PassPictures
-{
-    // One byte per pixel: the stencil value after the selected object's pass.
-    QImage stencil;
-    // The selected object's outline shell drawn with no stencil test, and
-    // drawn with the frame's stencil test: the band that reaches the screen.
-    QImage shell;
-    QImage band;
-    // The pick framebuffer after a pick pass over the whole window.
-    QImage pick;
-};
 
 // The viewer's window, which after a frame can read back the passes that
 // built it. The pictures are taken inside paintGL, while the window's own
@@ -44,7 +32,7 @@ private:
     void blitStencil(GLuint target);
     QImage outlineThroughStencil(GLenum stencilFunction);
     QImage readStencil();
-    QImage readColour();
+    QImage readColor();
     QImage readPickImage();
 
     QOpenGLExtraFunctions gl;

@@ -1,6 +1,7 @@
 // Draws the pictures of docs/how-it-works.md with the viewer itself: the
 // frame at the start view and after the tree is clicked, and what each of
 // its passes leaves in the GL buffers. Usage: docpictures OUTPUT_DIRECTORY
+
 #include "CameraDiagram.h"
 #include "GlyphPicture.h"
 #include "PictureWidget.h"

@@ -1,10 +1,9 @@
-#ifndef ATLASFONT_H
-#define ATLASFONT_H
+#pragma once
 
 #include "CharRecord.h"
 #include "FontDefinition.h"
-#include "Glyph.h"
 #include "KerningPair.h"
+#include "RenderedGlyph.h"
 
 #include <QDir>
 #include <QImage>
@@ -25,22 +24,21 @@ public:
     void writeTo(const QDir &directory) const;
 
 private:
-    std::vector<Glyph> renderGlyphs(const SdfFace &face) const;
-    std::vector<CharRecord> charRecords(const std::vector<Glyph> &glyphs,
+    std::vector<RenderedGlyph> renderGlyphs(const SdfFace &face) const;
+    std::vector<CharRecord> charRecords(const std::vector<RenderedGlyph> &glyphs,
                                         const std::vector<QPoint> &corners, int base) const;
-    static CharRecord charRecord(const FontDefinition::Entry &entry, const Glyph &glyph,
+    static CharRecord charRecord(const FontDefinition::Entry &entry, const RenderedGlyph &glyph,
                                  QPoint corner, int base);
     std::vector<KerningPair> kerningPairs(const SdfFace &face) const;
-    static std::vector<QPoint> pack(const std::vector<Glyph> &glyphs);
-    static QImage atlas(const std::vector<Glyph> &glyphs, const std::vector<QPoint> &corners);
-    static void drawGlyph(QImage &atlas, const Glyph &glyph, QPoint corner);
-    QByteArray descriptor(const SdfFace &face, const std::vector<Glyph> &glyphs,
+    static std::vector<QPoint> pack(const std::vector<RenderedGlyph> &glyphs);
+    static QImage atlas(const std::vector<RenderedGlyph> &glyphs,
+                        const std::vector<QPoint> &corners);
+    static void drawGlyph(QImage &atlas, const RenderedGlyph &glyph, QPoint corner);
+    QByteArray descriptor(const SdfFace &face, const std::vector<RenderedGlyph> &glyphs,
                           const std::vector<QPoint> &corners) const;
     static void writeFile(const QString &path, const QByteArray &bytes);
     QByteArray licence() const;
     static QByteArray readFile(const QString &path);
 
-    FontDefinition m_font;
+    FontDefinition font;
 };
-
-#endif // ATLASFONT_H

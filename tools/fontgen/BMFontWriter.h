@@ -1,5 +1,4 @@
-#ifndef BMFONTWRITER_H
-#define BMFONTWRITER_H
+#pragma once
 
 #include "CharRecord.h"
 #include "KerningPair.h"
@@ -34,10 +33,8 @@ public:
 private:
     QString infoLine() const;
     QString commonLine() const;
-    static QString charLine(const CharRecord &c);
-    static QString kerningLine(const KerningPair &k);
+    static QString charLine(const CharRecord &record);
+    static QString kerningLine(const KerningPair &pair);
 
-    Header m_header;
+    Header header;
 };
-
-#endif // BMFONTWRITER_H

@@ -1,5 +1,4 @@
-#ifndef CHARRECORD_H
-#define CHARRECORD_H
+#pragma once
 
 // One "char" line of a BMFont descriptor.
 struct CharRecord
@@ -9,9 +8,7 @@ struct CharRecord
     int y = 0;
     int width = 0;
     int height = 0;
-    int xoffset = 0;
-    int yoffset = 0;
-    int xadvance = 0;
+    int xOffset = 0;
+    int yOffset = 0;
+    int xAdvance = 0;
 };
-
-#endif // CHARRECORD_H

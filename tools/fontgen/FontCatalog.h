@@ -1,5 +1,4 @@
-#ifndef FONTCATALOG_H
-#define FONTCATALOG_H
+#pragma once
 
 #include "FontDefinition.h"
 
@@ -17,5 +16,3 @@ private:
     static FontDefinition chinese();
     static char32_t cyrillicCharacter(int id);
 };
-
-#endif // FONTCATALOG_H

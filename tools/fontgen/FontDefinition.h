@@ -1,5 +1,4 @@
-#ifndef FONTDEFINITION_H
-#define FONTDEFINITION_H
+#pragma once
 
 #include <QString>
 #include <QStringList>
@@ -24,5 +23,3 @@ struct FontDefinition
     QString licenceName;        // file name of the licence copy beside the atlas
     std::vector<Entry> entries;
 };
-
-#endif // FONTDEFINITION_H

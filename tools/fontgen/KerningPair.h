@@ -1,5 +1,4 @@
-#ifndef KERNINGPAIR_H
-#define KERNINGPAIR_H
+#pragma once
 
 // One "kerning" line of a BMFont descriptor, ids as in the char lines.
 struct KerningPair
@@ -8,5 +7,3 @@ struct KerningPair
     int second = 0;
     int amount = 0;
 };
-
-#endif // KERNINGPAIR_H

@@ -19,74 +19,76 @@ void check(FT_Error error, const char *what)
                              (message ? message : "FreeType error " + std::to_string(error)));
 }
 
-int roundToPixels(FT_Pos pos26_6)
+// FreeType positions are 26.6 fixed point: 64 units to the pixel.
+int roundToPixels(FT_Pos fixedPoint)
 {
-    return static_cast<int>((pos26_6 + 32) >> 6);
+    return static_cast<int>((fixedPoint + 32) >> 6);
 }
 
 } // namespace
 
-SdfFace::SdfFace(const QString &path, int faceIndex, int pixelSize) : m_pixelSize(pixelSize)
+SdfFace::SdfFace(const QString &path, int faceIndex, int pixelSize) : pixelSize(pixelSize)
 {
-    FT_Library library = nullptr;
-    check(FT_Init_FreeType(&library), "FT_Init_FreeType");
-    m_library.reset(library);
+    FT_Library libraryHandle = nullptr;
+    check(FT_Init_FreeType(&libraryHandle), "FT_Init_FreeType");
+    library.reset(libraryHandle);
     // Glyphs go through the bitmap-based renderer ("bsdf"), see renderInk().
     const FT_Int value = spread;
-    check(FT_Property_Set(library, "bsdf", "spread", &value), "setting the spread");
+    check(FT_Property_Set(libraryHandle, "bsdf", "spread", &value), "setting the spread");
     const QByteArray file = path.toLocal8Bit();
-    FT_Face face = nullptr;
-    check(FT_New_Face(library, file.constData(), faceIndex, &face), qPrintable("opening " + path));
-    m_face.reset(face);
-    check(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)), "FT_Set_Pixel_Sizes");
+    FT_Face faceHandle = nullptr;
+    check(FT_New_Face(libraryHandle, file.constData(), faceIndex, &faceHandle),
+          qPrintable("opening " + path));
+    face.reset(faceHandle);
+    check(FT_Set_Pixel_Sizes(faceHandle, 0, static_cast<FT_UInt>(pixelSize)), "FT_Set_Pixel_Sizes");
 }
 
 QString SdfFace::familyName() const
 {
-    return QString::fromLatin1(m_face->family_name);
+    return QString::fromLatin1(face->family_name);
 }
 
 int SdfFace::ascent() const
 {
-    return toPixels(m_face->ascender);
+    return toPixels(face->ascender);
 }
 
 int SdfFace::lineSpacing() const
 {
-    return toPixels(m_face->height);
+    return toPixels(face->height);
 }
 
 int SdfFace::toPixels(FT_Short fontUnits) const
 {
-    return static_cast<int>(std::lround(double(fontUnits) * m_pixelSize / m_face->units_per_EM));
+    return static_cast<int>(std::lround(double(fontUnits) * pixelSize / face->units_per_EM));
 }
 
 FT_UInt SdfFace::glyphIndex(char32_t codePoint) const
 {
-    const FT_UInt index = FT_Get_Char_Index(m_face.get(), codePoint);
+    const FT_UInt index = FT_Get_Char_Index(face.get(), codePoint);
     if (index == 0)
         throw std::runtime_error("the face has no glyph for U+" +
                                  QString::number(codePoint, 16).toUpper().toStdString());
     return index;
 }
 
-Glyph SdfFace::render(char32_t codePoint) const
+RenderedGlyph SdfFace::render(char32_t codePoint) const
 {
     // Unhinted outlines: the field is meant to be scaled, so the shapes keep
     // their design proportions instead of being fitted to this one size.
     const FT_Int32 flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
-    check(FT_Load_Glyph(m_face.get(), glyphIndex(codePoint), flags), "FT_Load_Glyph");
-    const int advance = roundToPixels(m_face->glyph->advance.x);
-    if (m_face->glyph->outline.n_points == 0)
-        return Glyph{QImage(), 0, 0, advance};
+    check(FT_Load_Glyph(face.get(), glyphIndex(codePoint), flags), "FT_Load_Glyph");
+    const int advance = roundToPixels(face->glyph->advance.x);
+    if (face->glyph->outline.n_points == 0)
+        return RenderedGlyph{QImage(), 0, 0, advance};
     return renderInk(advance);
 }
 
-Glyph SdfFace::renderInk(int advance) const
+RenderedGlyph SdfFace::renderInk(int advance) const
 {
     // Coverage first, then the field from that bitmap: FreeType documents this
     // path as the robust one for overlapping contours and tiny features.
-    FT_GlyphSlot slot = m_face->glyph;
+    FT_GlyphSlot slot = face->glyph;
     check(FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL), "rendering coverage");
     const int inkLeft = slot->bitmap_left;
     const int inkTop = slot->bitmap_top;
@@ -95,14 +97,14 @@ Glyph SdfFace::renderInk(int advance) const
     check(FT_Render_Glyph(slot, FT_RENDER_MODE_SDF), "rendering the distance field");
     const QImage field =
         crop(inkLeft - padding, inkTop + padding, inkWidth + 2 * padding, inkHeight + 2 * padding);
-    return Glyph{field, inkLeft, inkTop, advance};
+    return RenderedGlyph{field, inkLeft, inkTop, advance};
 }
 
 // Copies the part of the rendered bitmap whose top-left corner lies at
 // (left, top) in glyph space (y up), as in bitmap_left and bitmap_top.
 QImage SdfFace::crop(int left, int top, int width, int height) const
 {
-    const FT_GlyphSlot slot = m_face->glyph;
+    const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap &bitmap = slot->bitmap;
     const int column0 = left - slot->bitmap_left;
     const int row0 = slot->bitmap_top - top;
@@ -119,13 +121,13 @@ QImage SdfFace::crop(int left, int top, int width, int height) const
 
 bool SdfFace::hasKerning() const
 {
-    return FT_HAS_KERNING(m_face.get());
+    return FT_HAS_KERNING(face.get());
 }
 
 int SdfFace::kerning(char32_t left, char32_t right) const
 {
     FT_Vector delta{0, 0};
-    check(FT_Get_Kerning(m_face.get(), glyphIndex(left), glyphIndex(right), FT_KERNING_UNFITTED,
+    check(FT_Get_Kerning(face.get(), glyphIndex(left), glyphIndex(right), FT_KERNING_UNFITTED,
                          &delta),
           "FT_Get_Kerning");
     return roundToPixels(delta.x);

@@ -1,7 +1,6 @@
-#ifndef SDFFACE_H
-#define SDFFACE_H
+#pragma once
 
-#include "Glyph.h"
+#include "RenderedGlyph.h"
 
 #include <QString>
 #include <ft2build.h>
@@ -23,20 +22,18 @@ public:
     QString familyName() const;
     int ascent() const;
     int lineSpacing() const;
-    Glyph render(char32_t codePoint) const;
+    RenderedGlyph render(char32_t codePoint) const;
     bool hasKerning() const;
     int kerning(char32_t left, char32_t right) const;
 
 private:
     FT_UInt glyphIndex(char32_t codePoint) const;
     int toPixels(FT_Short fontUnits) const;
-    Glyph renderInk(int advance) const;
+    RenderedGlyph renderInk(int advance) const;
     QImage crop(int left, int top, int width, int height) const;
 
     // Declared in this order so that the face goes before its library.
-    std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> m_library{nullptr, FT_Done_FreeType};
-    std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> m_face{nullptr, FT_Done_Face};
-    int m_pixelSize;
+    std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> library{nullptr, FT_Done_FreeType};
+    std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> face{nullptr, FT_Done_Face};
+    int pixelSize;
 };
-
-#endif // SDFFACE_H

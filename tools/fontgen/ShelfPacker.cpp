@@ -4,7 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
-ShelfPacker::ShelfPacker(QSize area, int gap) : m_area(area), m_gap(gap) {}
+ShelfPacker::ShelfPacker(QSize area, int gap) : area(area), gap(gap) {}
 
 std::vector<std::size_t> ShelfPacker::tallestFirst(const std::vector<QSize> &sizes) const
 {
@@ -28,15 +28,15 @@ std::vector<QPoint> ShelfPacker::pack(const std::vector<QSize> &sizes) const
         const QSize size = sizes[i];
         if (size.isEmpty())
             continue;
-        if (x + size.width() > m_area.width()) {
-            shelfTop += shelfHeight + m_gap;
+        if (x + size.width() > area.width()) {
+            shelfTop += shelfHeight + gap;
             x = 0;
             shelfHeight = 0;
         }
-        if (size.width() > m_area.width() || shelfTop + size.height() > m_area.height())
+        if (size.width() > area.width() || shelfTop + size.height() > area.height())
             throw std::runtime_error("the glyphs do not fit in the atlas");
         corners[i] = QPoint(x, shelfTop);
-        x += size.width() + m_gap;
+        x += size.width() + gap;
         shelfHeight = std::max(shelfHeight, size.height());
     }
     return corners;

@@ -1,5 +1,4 @@
-#ifndef SHELFPACKER_H
-#define SHELFPACKER_H
+#pragma once
 
 #include <QPoint>
 #include <QSize>
@@ -18,8 +17,6 @@ public:
 private:
     std::vector<std::size_t> tallestFirst(const std::vector<QSize> &sizes) const;
 
-    QSize m_area;
-    int m_gap;
+    QSize area;
+    int gap;
 };
-
-#endif // SHELFPACKER_H

@@ -22,8 +22,8 @@ const float chimneyTop = 3.78f;
 
 HouseModel::HouseModel() : atlas(QImage::Format_RGBA8888, trimGrey)
 {
-    for (QRgb colour : {trimGrey, wallGreen, roofRed, windowYellow})
-        atlas.fill(regionOf(colour), colour);
+    for (QRgb color : {trimGrey, wallGreen, roofRed, windowYellow})
+        atlas.fill(regionOf(color), color);
     addWalls();
     addRoof();
     addChimney();
@@ -35,7 +35,7 @@ Mesh HouseModel::mesh() const
 {
     Mesh house;
     for (const Part &part : parts)
-        part.prism.addTo(house, atlas.texCoordOf(regionOf(part.colour)));
+        part.prism.addTo(house, atlas.texCoordOf(regionOf(part.color)));
     return house;
 }
 
@@ -130,7 +130,7 @@ void HouseModel::addWindow(Facade facade, float across, float height, float side
 }
 
 void HouseModel::addFacadeBox(Facade facade, float across, float height, float width, float tall,
-                              float proud, QRgb colour, Group group)
+                              float proud, QRgb color, Group group)
 {
     const float sunk = 0.01f;
     const float inner = halfWall - sunk;
@@ -141,34 +141,34 @@ void HouseModel::addFacadeBox(Facade facade, float across, float height, float w
     const float y1 = height + tall / 2.0f;
     switch (facade) {
     case Facade::Front:
-        add(Prism::box({u0, y0, inner}, {u1, y1, outer}), colour, group);
+        add(Prism::box({u0, y0, inner}, {u1, y1, outer}), color, group);
         break;
     case Facade::Back:
-        add(Prism::box({u0, y0, -outer}, {u1, y1, -inner}), colour, group);
+        add(Prism::box({u0, y0, -outer}, {u1, y1, -inner}), color, group);
         break;
     case Facade::Right:
-        add(Prism::box({inner, y0, u0}, {outer, y1, u1}), colour, group);
+        add(Prism::box({inner, y0, u0}, {outer, y1, u1}), color, group);
         break;
     case Facade::Left:
-        add(Prism::box({-outer, y0, u0}, {-inner, y1, u1}), colour, group);
+        add(Prism::box({-outer, y0, u0}, {-inner, y1, u1}), color, group);
         break;
     }
 }
 
-void HouseModel::add(const Prism &prism, QRgb colour, Group group)
+void HouseModel::add(const Prism &prism, QRgb color, Group group)
 {
-    parts.append(Part{prism, colour, group});
+    parts.append(Part{prism, color, group});
 }
 
 // One quarter of the texture per colour.
-QRect HouseModel::regionOf(QRgb colour) const
+QRect HouseModel::regionOf(QRgb color) const
 {
     const int half = TextureAtlas::size / 2;
-    if (colour == trimGrey)
+    if (color == trimGrey)
         return QRect(0, 0, half, half);
-    if (colour == wallGreen)
+    if (color == wallGreen)
         return QRect(half, 0, half, half);
-    if (colour == roofRed)
+    if (color == roofRed)
         return QRect(0, half, half, half);
     return QRect(half, half, half, half);
 }

@@ -38,7 +38,7 @@ private:
     struct Part
     {
         Prism prism;
-        QRgb colour;
+        QRgb color;
         Group group;
     };
 
@@ -51,9 +51,9 @@ private:
     // A box on the facade: across and height locate its centre on the wall,
     // it sinks a little into the wall and stands out by proud.
     void addFacadeBox(Facade facade, float across, float height, float width, float tall,
-                      float proud, QRgb colour, Group group);
-    void add(const Prism &prism, QRgb colour, Group group);
-    QRect regionOf(QRgb colour) const;
+                      float proud, QRgb color, Group group);
+    void add(const Prism &prism, QRgb color, Group group);
+    QRect regionOf(QRgb color) const;
 
     TextureAtlas atlas;
     QVector<Part> parts;

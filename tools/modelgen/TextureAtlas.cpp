@@ -5,11 +5,11 @@ TextureAtlas::TextureAtlas(QImage::Format format, QRgb background) : picture(siz
     picture.fill(QColor::fromRgba(background));
 }
 
-void TextureAtlas::fill(const QRect &region, QRgb colour)
+void TextureAtlas::fill(const QRect &region, QRgb color)
 {
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x)
-            picture.setPixelColor(x, y, QColor::fromRgba(colour));
+            picture.setPixelColor(x, y, QColor::fromRgba(color));
 }
 
 // The viewer flips the picture before upload, so t = 0 is the bottom row.

@@ -15,7 +15,7 @@ public:
 
     TextureAtlas(QImage::Format format, QRgb background);
 
-    void fill(const QRect &region, QRgb colour);
+    void fill(const QRect &region, QRgb color);
     QVector2D texCoordOf(const QRect &region) const;
     const QImage &image() const { return picture; }
 

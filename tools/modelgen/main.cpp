@@ -1,3 +1,6 @@
+// Writes the scene's models and their textures into the directory given on
+// the command line, making the directory if it is missing.
+
 #include "ColladaWriter.h"
 #include "GroundModel.h"
 #include "HouseModel.h"
@@ -50,10 +53,9 @@ bool writeAll(const QDir &folder)
 
 } // namespace
 
-// modelgen <outputDir>: writes the scene's models and their textures.
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {
         QTextStream(stderr) << "usage: modelgen <outputDir>\n";
