@@ -7,23 +7,26 @@ namespace {
 
 using KeysOfIds = QMap<int, QString>;
 
-// "[key] x y width height xoffset yoffset xadvance": a glyph in the
-// descriptor's field order, with its key.
+// "x y width height xoffset yoffset xadvance": a glyph in the descriptor's
+// field order.
+QString fieldsOf(const Glyph &g)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(g.x)
+        .arg(g.y)
+        .arg(g.width)
+        .arg(g.height)
+        .arg(g.xOffset)
+        .arg(g.yOffset)
+        .arg(g.xAdvance);
+}
+
+// "[key] x y width height xoffset yoffset xadvance" for every glyph.
 QStringList describe(const QMap<QString, Glyph> &table)
 {
     QStringList lines;
-    for (auto it = table.cbegin(); it != table.cend(); ++it) {
-        const Glyph &g = it.value();
-        lines << QStringLiteral("[%1] %2 %3 %4 %5 %6 %7 %8")
-                     .arg(it.key())
-                     .arg(g.x)
-                     .arg(g.y)
-                     .arg(g.width)
-                     .arg(g.height)
-                     .arg(g.xOffset)
-                     .arg(g.yOffset)
-                     .arg(g.xAdvance);
-    }
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        lines << QStringLiteral("[%1] ").arg(it.key()) + fieldsOf(it.value());
     return lines;
 }
 
@@ -344,16 +347,7 @@ void DescriptorTest::realDescriptors()
     const QMap<QString, Glyph> table = FontDescriptor::read(path, script);
     QCOMPARE(table.size(), size);
     QVERIFY(table.contains(key));
-    const Glyph g = table.value(key);
-    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                 .arg(g.x)
-                 .arg(g.y)
-                 .arg(g.width)
-                 .arg(g.height)
-                 .arg(g.xOffset)
-                 .arg(g.yOffset)
-                 .arg(g.xAdvance),
-             recordOf(text, heldId));
+    QCOMPARE(fieldsOf(table.value(key)), recordOf(text, heldId));
 }
 
 QTEST_GUILESS_MAIN(DescriptorTest)

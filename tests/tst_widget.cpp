@@ -48,10 +48,28 @@ void WidgetTest::requestedFormat()
     QCOMPARE(format, expected);
 }
 
+namespace {
+
+QStringList messagesSaid;
+
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    messagesSaid << message;
+}
+
+} // namespace
+
+// A window closed before it was ever shown has no context and nothing to
+// release; its destruction must neither touch OpenGL nor say anything.
 void WidgetTest::unshownWidgetIsDestroyedCleanly()
 {
     auto *widget = new Widget;
+    QVERIFY(!widget->isValid());
+    messagesSaid.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
     delete widget;
+    qInstallMessageHandler(previous);
+    QCOMPARE(messagesSaid, QStringList());
 }
 
 // Counts the update requests a window receives: each asks for one frame.

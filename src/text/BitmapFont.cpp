@@ -23,7 +23,7 @@ constexpr int aTexCoordLocation = 1;
 } // namespace
 
 BitmapFont::BitmapFont(QOpenGLShaderProgram *program, const QString &descriptorPath,
-                       const QString &atlasPath, const int &script)
+                       const QString &atlasPath, int script)
     : program(program), positionBuffer(QOpenGLBuffer::VertexBuffer),
       texCoordBuffer(QOpenGLBuffer::VertexBuffer), mvpMatrixLocation(-1),
       texture(QOpenGLTexture::Target2D), script(script)

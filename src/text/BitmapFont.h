@@ -15,7 +15,7 @@ class BitmapFont
 {
 public:
     BitmapFont(QOpenGLShaderProgram *program, const QString &descriptorPath,
-               const QString &atlasPath, const int &script);
+               const QString &atlasPath, int script);
     ~BitmapFont();
 
     BitmapFont(const BitmapFont &) = delete;
