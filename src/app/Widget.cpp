@@ -19,6 +19,17 @@ template <typename T> void deleteAndClear(T *&object)
     object = nullptr;
 }
 
+// A program from two shader resources. A source that fails to compile or
+// link is reported by Qt on the debug output; the draws then skip the program.
+QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fragmentShader)
+{
+    auto *program = new QOpenGLShaderProgram;
+    program->addShaderFromSourceFile(QOpenGLShader::Vertex, vertexShader);
+    program->addShaderFromSourceFile(QOpenGLShader::Fragment, fragmentShader);
+    program->link();
+    return program;
+}
+
 } // namespace
 
 Widget::Widget()
@@ -182,21 +193,13 @@ void Widget::setGlobalState()
 
 void Widget::buildScenePrograms()
 {
-    defaultProgram = new QOpenGLShaderProgram;
-    defaultProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/default.vert");
-    defaultProgram->addShaderFromSourceFile(QOpenGLShader::Fragment,
-                                            ":/Assets/Shaders/default.frag");
-    defaultProgram->link();
+    defaultProgram = newProgram(":/Assets/Shaders/default.vert", ":/Assets/Shaders/default.frag");
     defaultProgram->bind();
     pickColorLocation = defaultProgram->uniformLocation("uPickColor");
     clickLocation = defaultProgram->uniformLocation("uClick");
 
-    outliningProgram = new QOpenGLShaderProgram;
-    outliningProgram->addShaderFromSourceFile(QOpenGLShader::Vertex,
-                                              ":/Assets/Shaders/outlining.vert");
-    outliningProgram->addShaderFromSourceFile(QOpenGLShader::Fragment,
-                                              ":/Assets/Shaders/outlining.frag");
-    outliningProgram->link();
+    outliningProgram =
+        newProgram(":/Assets/Shaders/outlining.vert", ":/Assets/Shaders/outlining.frag");
 }
 
 void Widget::createSceneObjects()
@@ -211,22 +214,19 @@ void Widget::createSceneObjects()
     house->position = QVector3D(0.0f, 0.001f, 0.0f);
     houseOutline =
         new OutlineObject(outliningProgram, loader.load(":/Assets/Models/HouseOutline.dae"));
-    houseOutline->position = QVector3D(0.0f, 0.001f, 0.0f);
+    houseOutline->position = house->position;
 
     tree = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/Tree.dae"),
                               ":/Assets/Models/Tree.png");
     tree->position = QVector3D(3.0f, 0.0f, 3.0f);
     treeOutline =
         new OutlineObject(outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
-    treeOutline->position = QVector3D(3.0f, 0.0f, 3.0f);
+    treeOutline->position = tree->position;
 }
 
 void Widget::createLabels()
 {
-    fontProgram = new QOpenGLShaderProgram;
-    fontProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/font.vert");
-    fontProgram->addShaderFromSourceFile(QOpenGLShader::Fragment, ":/Assets/Shaders/font.frag");
-    fontProgram->link();
+    fontProgram = newProgram(":/Assets/Shaders/font.vert", ":/Assets/Shaders/font.frag");
 
     latinFont = new BitmapFont(fontProgram, ":/Assets/Fonts/Candara.fnt",
                                ":/Assets/Fonts/Candara.png", FontDescriptor::Latin);
