@@ -61,6 +61,14 @@ template <typename Test> double shareWhere(const QImage &area, const QImage &ima
     return total ? double(accepted) / total : 0.0;
 }
 
+// One row per selection: the suffix that the names of its pictures carry.
+void addSelectionRows()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("house") << "";
+    QTest::newRow("tree") << "-tree";
+}
+
 // The pixels of the pick image that hold the given pick colour.
 QImage pickRegion(QRgb colour)
 {
@@ -138,15 +146,13 @@ void DocPicturesTest::pickImageHoldsOnlyPickColours()
 
 void DocPicturesTest::stencilHoldsTwoValues_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("house selected") << "stencil.png";
-    QTest::newRow("tree selected") << "stencil-tree.png";
+    addSelectionRows();
 }
 
 void DocPicturesTest::stencilHoldsTwoValues()
 {
-    QFETCH(QString, name);
-    const QImage stencil = picture(name);
+    QFETCH(QString, suffix);
+    const QImage stencil = picture("stencil" + suffix + ".png");
     QVERIFY(!stencil.isNull());
     QSet<QRgb> values;
     for (int y = 0; y < stencil.height(); ++y)
@@ -178,9 +184,7 @@ void DocPicturesTest::stencilMarksTheSelectedObject()
 
 void DocPicturesTest::bandIsTheShellOutsideTheMask_data()
 {
-    QTest::addColumn<QString>("suffix");
-    QTest::newRow("house") << "";
-    QTest::newRow("tree") << "-tree";
+    addSelectionRows();
 }
 
 void DocPicturesTest::bandIsTheShellOutsideTheMask()
@@ -205,9 +209,7 @@ void DocPicturesTest::bandIsTheShellOutsideTheMask()
 
 void DocPicturesTest::frameShowsTheBandInOrange_data()
 {
-    QTest::addColumn<QString>("suffix");
-    QTest::newRow("house") << "";
-    QTest::newRow("tree") << "-tree";
+    addSelectionRows();
 }
 
 void DocPicturesTest::frameShowsTheBandInOrange()

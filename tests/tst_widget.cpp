@@ -131,11 +131,12 @@ void WidgetTest::resizeReachesTheCamera()
 {
     QFETCH(QSize, size);
     Widget widget;
-    widget.setFormat(Widget::requestedFormat());
+    widget.setFormat(testprofile::applied(Widget::requestedFormat()));
     QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(frames.count() > 0);
+    QVERIFY(testprofile::matches(widget.context()));
 
     QSignalSpy sizes(&widget, &Widget::sizeChanged);
     widget.resize(size);

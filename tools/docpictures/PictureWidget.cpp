@@ -87,13 +87,13 @@ QImage PictureWidget::outlineThroughStencil(GLenum stencilFunction)
     return readColor();
 }
 
+// QImage pads its rows to 4 bytes, as GL's default pack alignment does, so
+// one read fills the image row for row.
 QImage PictureWidget::readStencil()
 {
     QImage rows(pickSize, QImage::Format_Grayscale8);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int y = 0; y < rows.height(); ++y)
-        glReadPixels(0, y, rows.width(), 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, rows.scanLine(y));
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, rows.width(), rows.height(), GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+                 rows.bits());
     return fromGlRows(rows);
 }
 
