@@ -2,10 +2,10 @@
 #include "FontGlFixture.h"
 #include "text/BitmapFont.h"
 
-#include <GL/gl.h>
 #include <QOpenGLFunctions>
 #include <QtTest>
 #include <memory>
+#include <qopengl.h>
 
 namespace {
 

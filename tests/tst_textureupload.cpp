@@ -1,8 +1,8 @@
 #include "FontGlFixture.h"
 #include "gpu/TextureUpload.h"
 
-#include <GL/gl.h>
 #include <QtTest>
+#include <qopengl.h>
 
 using Sizes = QVector<QSize>;
 using Texel = QVector<int>;

@@ -3,13 +3,13 @@
 #include "geometry/ColladaLoader.h"
 #include "text/FontDescriptor.h"
 
-#include <GL/gl.h>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+#include <qopengl.h>
 
 namespace {
 
@@ -277,8 +277,7 @@ void Widget::resizeGL(int w, int h)
     if (!missingOpenGL.isEmpty())
         return;
     // Qt hands over logical pixels; the framebuffer has device pixels.
-    const qreal ratio = devicePixelRatioF();
-    pickSize = QSize(qMax(1, qRound(w * ratio)), qMax(1, qRound(h * ratio)));
+    pickSize = deviceSize(w, h);
     glViewport(0, 0, pickSize.width(), pickSize.height());
 
     // A collapsed window has no aspect ratio; 0 / 0 would fill the projection with NaNs.
@@ -287,6 +286,26 @@ void Widget::resizeGL(int w, int h)
     projMatrix.perspective(50.0f, aspect, 0.1f, 500.0f);
     emit sizeChanged(static_cast<float>(w), static_cast<float>(h));
 
+    deletePickFramebuffer();
+    createPickFramebuffer(pickSize.width(), pickSize.height());
+}
+
+// Logical pixels in device pixels, as Qt sizes the widget's own framebuffer.
+QSize Widget::deviceSize(int w, int h) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qMax(1, qRound(w * ratio)), qMax(1, qRound(h * ratio)));
+}
+
+// The pixel ratio changes without a resize when the window moves to another
+// monitor or its output's scale changes; Qt then rebuilds its own framebuffer
+// but calls no resizeGL. Checking before each pick covers every such cause.
+void Widget::matchPickFramebufferToWidget()
+{
+    const QSize current = deviceSize(width(), height());
+    if (current == pickSize && pickFramebuffer != 0)
+        return;
+    pickSize = current;
     deletePickFramebuffer();
     createPickFramebuffer(pickSize.width(), pickSize.height());
 }
@@ -422,17 +441,12 @@ QPoint Widget::pickPixel() const
 }
 
 // The RGB bytes of one pixel of the bound framebuffer; zeros if the read fails.
+// The pack alignment pads only between rows, so one pixel's three bytes land
+// as they are under any alignment, and the context's setting is left alone.
 std::array<unsigned char, 3> Widget::readPixel(const QPoint &at)
 {
-    // Alignment pads only between rows, so one pixel fits in three bytes under
-    // any alignment; 1 just states the tight RGB layout of the result. The
-    // context's pixel store state is Qt's too, so it is put back as found.
     std::array<unsigned char, 3> pixel = {0, 0, 0};
-    GLint previousAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(at.x(), at.y(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
     return pixel;
 }
 
@@ -440,6 +454,7 @@ std::array<unsigned char, 3> Widget::readPixel(const QPoint &at)
 // colour under the click.
 void Widget::pick()
 {
+    matchPickFramebufferToWidget();
     // Only the pixel under the click is read, so only it is cleared and drawn.
     const QPoint at = pickPixel();
     drawPickImage(QRect(at, QSize(1, 1)));

@@ -63,6 +63,8 @@ private:
     void createLabels();
     void placeLabels();
     void drawLabels();
+    QSize deviceSize(int w, int h) const;
+    void matchPickFramebufferToWidget();
     void deletePickFramebuffer();
     void createPickFramebuffer(int width, int height);
     void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);

@@ -2,7 +2,7 @@
 
 #include "gpu/VertexAttribute.h"
 
-#include <GL/gl.h>
+#include <qopengl.h>
 
 OutlineObject::OutlineObject(QOpenGLShaderProgram *program, MeshData meshData)
     : position(0.0f, 0.0f, 0.0f), scale(1.0f, 1.0f, 1.0f), color(1.0f, 0.65f, 0.0f),

@@ -3,8 +3,8 @@
 #include "gpu/TextureUpload.h"
 #include "gpu/VertexAttribute.h"
 
-#include <GL/gl.h>
 #include <QImage>
+#include <qopengl.h>
 
 TexturedObject::TexturedObject(QOpenGLShaderProgram *program, MeshData meshData,
                                QString texturePath)

@@ -1,6 +1,6 @@
 #include "text/TextLabel.h"
 
-#include <GL/gl.h>
+#include <qopengl.h>
 
 namespace {
 
