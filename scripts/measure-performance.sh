@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 ensure_packages "${viewer_packages[@]}" "${test_packages[@]}"
 if [ -z "${DISPLAY:-}" ]; then
-    MEASURE_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$@"
+    MEASURE_XVFB=1 exec xvfb-run -a -s "-noreset -screen 0 1920x1200x24" "$0" "$@"
 fi
 
 build_preset release >/dev/null

@@ -2,25 +2,34 @@
 # Installs what is missing, builds everything and runs all tests three times:
 # in the release build and in the AddressSanitizer + UndefinedBehaviorSanitizer
 # build against Qt 5, and in the release build against Qt 6.
-# The exit status is the tests' result. Tests that draw need an X server:
-# without a display they run under xvfb-run.
+# The exit status is the tests' result: non-zero when any configure, build or
+# test step of any suite failed. Tests that draw need an X server: without a
+# display they run under xvfb-run.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 ensure_packages "${viewer_packages[@]}" "${test_packages[@]}" "${qt6_packages[@]}"
 
+# -noreset: Xvfb otherwise resets whenever its last client disconnects, and a
+# viewer that a test starts just then fails to connect.
+virtual_display=(xvfb-run -a -s "-noreset -screen 0 1920x1200x24")
+
 run_suite() {
     local preset=$1
-    build_preset "$preset" || return $?
+    build_preset "$preset" || return 1
     local ctest=(ctest --preset "$preset" --output-on-failure)
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1920x1200x24" "${ctest[@]}"
-    else
-        "${ctest[@]}"
+        ctest=("${virtual_display[@]}" "${ctest[@]}")
     fi
+    echo "Testing the $preset build (log: $log_dir/test-$preset.log)"
+    "${ctest[@]}" 2>&1 | tee "$log_dir/test-$preset.log"
 }
 
-status=0
-run_suite release || status=$?
-run_suite asan || status=$?
-run_suite qt6 || status=$?
-exit $status
+failed=()
+for preset in release asan qt6; do
+    run_suite "$preset" || failed+=("$preset")
+done
+if [ "${#failed[@]}" -ne 0 ]; then
+    echo "Failed suites: ${failed[*]}" >&2
+    exit 1
+fi
+echo "All suites passed"

@@ -9,7 +9,7 @@ ensure_packages "${viewer_packages[@]}" xvfb xauth xdotool imagemagick
 build_preset viewer
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$output"
+    exec xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$0" "$output"
 fi
 
 "$project_root/build/viewer/stencil-outlining" &

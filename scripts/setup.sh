@@ -17,7 +17,7 @@ virtual_display_packages=(xvfb xauth)
 
 # What building and testing against Qt 6 needs on top (preset qt6).
 qt6_packages=(
-    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-wayland
 )
 
 # What the tests, benchmarks and fuzzers need on top. assimp's CMake package
@@ -27,6 +27,8 @@ test_packages=(
     libbenchmark-dev libassimp-dev zlib1g-dev opencollada-tools
     clang libclang-rt-14-dev
     xdotool x11-utils imagemagick valgrind libx11-dev
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    weston qtwayland5
 )
 
 log_dir="$project_root/build/logs"
@@ -80,11 +82,15 @@ ensure_packages() {
 
 # Configures and builds one CMake preset. Configuring every time costs a few
 # seconds and means that a build directory left behind by a failed step never
-# stands in the way.
+# stands in the way. Each step's status is checked here, because callers may
+# run this as a condition, where bash ignores errexit: a failed configure must
+# never go on to build and test the tree an earlier run left.
 build_preset() {
     local preset=$1
     cd "$project_root"
     mkdir -p "$log_dir"
-    quietly "Configuring the $preset build" "$log_dir/configure-$preset.log" cmake --preset "$preset"
-    cmake --build --preset "$preset" --parallel "$(nproc)"
+    quietly "Configuring the $preset build" "$log_dir/configure-$preset.log" \
+        cmake --preset "$preset" || return 1
+    quietly "Building the $preset build" "$log_dir/build-$preset.log" \
+        cmake --build --preset "$preset" --parallel "$(nproc)" || return 1
 }

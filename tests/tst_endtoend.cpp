@@ -4,11 +4,11 @@
 #include "Masks.h"
 #include "ScreenProjection.h"
 #include "TestProfile.h"
+#include "ViewerProcess.h"
 #include "XWindow.h"
 #include "geometry/ColladaLoader.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -28,6 +28,7 @@ class EndToEndTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase();
     void startsWithTheHouseOutlinedAndLabelled();
     void clickOnTheTreeSelectsIt();
@@ -45,7 +46,7 @@ private:
     double labelShare(const QImage &frame, const ScreenProjection &projection,
                       const QVector3D &anchor) const;
 
-    QProcess viewer;
+    ViewerProcess viewer;
     QString window;
     // Where the camera should be after the input so far.
     CameraPose pose;
@@ -64,28 +65,26 @@ void EndToEndTest::initTestCase()
     house = projection.silhouette(houseMesh, QVector3D(0, 0.001f, 0));
     tree = projection.silhouette(treeMesh, QVector3D(3, 0, 3));
 
-    viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    if (testprofile::coreRequested()) {
-        // The viewer takes no settings, so the core run asks Mesa: this override
-        // makes every context it creates a forward-compatible 3.3 core profile.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MESA_GL_VERSION_OVERRIDE"), QStringLiteral("3.3FC"));
-        viewer.setProcessEnvironment(environment);
-    }
-    viewer.start(QStringLiteral(VIEWER_EXECUTABLE), QStringList());
-    QVERIFY(viewer.waitForStarted());
+    // The viewer takes no settings, so the core run asks Mesa: this override
+    // makes every context it creates a forward-compatible 3.3 core profile.
+    QStringList settings;
+    if (testprofile::coreRequested())
+        settings << QStringLiteral("MESA_GL_VERSION_OVERRIDE=3.3FC");
+    QVERIFY(viewer.start(QStringLiteral(VIEWER_EXECUTABLE), settings));
     window = xwindow::find(QStringLiteral("^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$"));
-    QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
+    QVERIFY2(!window.isEmpty(), qPrintable("no window with the viewer's title; " + viewer.fate()));
     const QByteArray geometry = xwindow::run("xdotool", {"getwindowgeometry", window});
     QVERIFY2(geometry.contains("Geometry: 512x512"), geometry.constData());
 }
 
+void EndToEndTest::cleanup()
+{
+    viewer.reportIfFailed();
+}
+
 void EndToEndTest::cleanupTestCase()
 {
-    if (viewer.state() != QProcess::NotRunning) {
-        viewer.kill();
-        viewer.waitForFinished();
-    }
+    viewer.stop();
 }
 
 void EndToEndTest::xdotool(const QStringList &arguments) const
@@ -188,9 +187,8 @@ void EndToEndTest::resizeKeepsTheScene()
 void EndToEndTest::closingExitsWithStatusZero()
 {
     xwindow::requestClose(window);
-    QVERIFY(viewer.waitForFinished(10000));
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 0);
+    QVERIFY(viewer.waitForExit(10000));
+    QVERIFY(viewer.exitedWithStatusZero());
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)

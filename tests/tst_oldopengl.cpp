@@ -3,9 +3,9 @@
 // text in the window, input ignored without a word, and a normal exit. On a
 // system with OpenGL 3.3 the same run prints nothing at all.
 #include "Masks.h"
+#include "ViewerProcess.h"
 #include "XWindow.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,29 +49,21 @@ private:
     void closeAndExpectStatusZero(const QString &window);
 
     QTemporaryDir runtimeDir;
-    QProcess viewer;
+    ViewerProcess viewer;
 };
 
 void OldOpenGLTest::cleanup()
 {
-    if (viewer.state() != QProcess::NotRunning) {
-        viewer.kill();
-        viewer.waitForFinished();
-    }
+    viewer.reportIfFailed();
+    viewer.stop();
 }
 
 QString OldOpenGLTest::start(const QStringList &environment)
 {
-    QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
     // Qt warns about a missing private runtime directory; give it one.
-    processEnvironment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-    processEnvironment.insert("QT_QPA_PLATFORM", "xcb");
-    for (const QString &setting : environment)
-        processEnvironment.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    viewer.setProcessEnvironment(processEnvironment);
-    viewer.setProcessChannelMode(QProcess::SeparateChannels);
-    viewer.start(QStringLiteral(VIEWER_EXECUTABLE), QStringList());
-    if (!viewer.waitForStarted())
+    const QStringList settings =
+        QStringList{"XDG_RUNTIME_DIR=" + runtimeDir.path(), "QT_QPA_PLATFORM=xcb"} + environment;
+    if (!viewer.start(QStringLiteral(VIEWER_EXECUTABLE), settings))
         return QString();
     return xwindow::find(titlePattern);
 }
@@ -89,9 +81,8 @@ void OldOpenGLTest::useEveryInput(const QString &window) const
 void OldOpenGLTest::closeAndExpectStatusZero(const QString &window)
 {
     xwindow::requestClose(window);
-    QVERIFY(viewer.waitForFinished(10000));
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 0);
+    QVERIFY(viewer.waitForExit(10000));
+    QVERIFY(viewer.exitedWithStatusZero());
 }
 
 void OldOpenGLTest::explainsOnceAndStaysQuiet_data()
@@ -111,10 +102,10 @@ void OldOpenGLTest::explainsOnceAndStaysQuiet()
     QFETCH(QString, glslVersion);
     const QString window = start(
         {"MESA_GL_VERSION_OVERRIDE=" + glVersion, "MESA_GLSL_VERSION_OVERRIDE=" + glslVersion});
-    QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
+    QVERIFY2(!window.isEmpty(), qPrintable("no window with the viewer's title; " + viewer.fate()));
 
     const QImage message = xwindow::settledGrab(window);
-    const QStringList said = lines(viewer.readAllStandardError());
+    const QStringList said = lines(viewer.newErrorOutput());
     QCOMPARE(said.size(), 1);
     const QRegularExpression expected(
         "^OpenGL 3\\.3 or newer is needed; this system offers OpenGL " +
@@ -130,19 +121,19 @@ void OldOpenGLTest::explainsOnceAndStaysQuiet()
     useEveryInput(window);
     QCOMPARE(xwindow::settledGrab(window), message);
     closeAndExpectStatusZero(window);
-    QCOMPARE(lines(viewer.readAllStandardError()), QStringList());
+    QCOMPARE(lines(viewer.newErrorOutput()), QStringList());
 }
 
 void OldOpenGLTest::openGL33StartPrintsNothing()
 {
     const QString window = start({});
-    QVERIFY2(!window.isEmpty(), "no window with the viewer's title");
+    QVERIFY2(!window.isEmpty(), qPrintable("no window with the viewer's title; " + viewer.fate()));
     const QImage frame = xwindow::settledGrab(window);
     QVERIFY(countPixels(frame, isOrange) > 1000);
     useEveryInput(window);
     xwindow::settledGrab(window);
     closeAndExpectStatusZero(window);
-    QCOMPARE(lines(viewer.readAllStandardError()), QStringList());
+    QCOMPARE(lines(viewer.newErrorOutput()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(OldOpenGLTest)
