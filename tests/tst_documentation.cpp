@@ -1,6 +1,7 @@
 // The README quotes the lines the viewer writes when it cannot read a file;
 // the quotes must be the program's own output, quotation marks and spaces
-// included.
+// included. Its table of controls is the one the window shows with F1.
+#include "app/ControlsHelp.h"
 #include "geometry/ColladaLoader.h"
 #include "text/FontDescriptor.h"
 
@@ -28,6 +29,38 @@ template <typename Reader> QString lineFor(Reader read)
     return debugLines.size() == 1 ? debugLines.first() : QString();
 }
 
+QString readme()
+{
+    QFile file(QStringLiteral(README_PATH));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The rows of the first table under the heading, cells trimmed, header and
+// rule left out.
+QVector<QStringList> tableUnder(const QString &text, const QString &heading)
+{
+    QVector<QStringList> rows;
+    const int start = text.indexOf('\n' + heading + '\n');
+    if (start < 0)
+        return rows;
+    const QStringList lines = text.mid(start + heading.size() + 2).split('\n');
+    bool inTable = false;
+    for (const QString &line : lines) {
+        if (!line.startsWith('|')) {
+            if (inTable)
+                break;
+            continue;
+        }
+        inTable = true;
+        QStringList cells = line.split('|');
+        cells = cells.mid(1, cells.size() - 2);
+        for (QString &cell : cells)
+            cell = cell.trimmed();
+        rows << cells;
+    }
+    return rows.mid(2);
+}
+
 } // namespace
 
 class DocumentationTest : public QObject
@@ -37,6 +70,7 @@ class DocumentationTest : public QObject
 private slots:
     void readmeQuotesTheFailureLines_data();
     void readmeQuotesTheFailureLines();
+    void readmeListsTheControlsTheWindowShows();
 };
 
 void DocumentationTest::readmeQuotesTheFailureLines_data()
@@ -51,10 +85,15 @@ void DocumentationTest::readmeQuotesTheFailureLines()
 {
     QFETCH(QString, printed);
     QVERIFY2(printed.contains(QLatin1String("<path>")), qPrintable(printed));
-    QFile readme(QStringLiteral(README_PATH));
-    QVERIFY(readme.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(readme.readAll());
-    QVERIFY2(text.contains('`' + printed + '`'), qPrintable(printed));
+    QVERIFY2(readme().contains('`' + printed + '`'), qPrintable(printed));
+}
+
+void DocumentationTest::readmeListsTheControlsTheWindowShows()
+{
+    QVector<QStringList> shown;
+    for (const ControlsHelp::Row &row : ControlsHelp::rows())
+        shown << QStringList{row.device, row.input, row.effect};
+    QCOMPARE(tableUnder(readme(), QStringLiteral("## Controls")), shown);
 }
 
 QTEST_GUILESS_MAIN(DocumentationTest)

@@ -1,12 +1,16 @@
 #include "app/Widget.h"
 
+#include "app/ControlsHelp.h"
 #include "geometry/ColladaLoader.h"
 #include "text/FontDescriptor.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <cmath>
 #include <qopengl.h>
@@ -34,14 +38,22 @@ QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fra
 
 Widget::Widget()
     : QOpenGLWidget(nullptr), cameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f),
-      houseTextEn(QStringLiteral("Hello house!")), treeTextEn(QStringLiteral("Hello spruce!")),
-      houseTextRu(QStringLiteral("Привет, дом!")), treeTextRu(QStringLiteral("Привет, ёлка!")),
-      houseTextZh(QStringLiteral("你好回家！")), treeTextZh(QStringLiteral("云杉你好！"))
+      controls(cameraRotator), houseTextEn(QStringLiteral("Hello house!")),
+      treeTextEn(QStringLiteral("Hello spruce!")), houseTextRu(QStringLiteral("Привет, дом!")),
+      treeTextRu(QStringLiteral("Привет, ёлка!")), houseTextZh(QStringLiteral("你好回家！")),
+      treeTextZh(QStringLiteral("云杉你好！"))
 {
     setWindowTitle(QStringLiteral("Stencil Outlining. OpenGL 3.3, Qt5, Quorrel"));
     resize(512, 512);
     connect(&cameraRotator, &CameraRotator::requestToRedraw, this, &Widget::onRotated);
     connect(this, &Widget::sizeChanged, &cameraRotator, &CameraRotator::onSizeChanged);
+
+    setFocusPolicy(Qt::StrongFocus);
+    // Touches that the widget accepts reach it as touches, not as a mouse.
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    connect(&controls, &SceneControls::tapped, this, &Widget::onTapped);
+    connect(&controls, &SceneControls::otherObjectRequested, this, &Widget::onOtherObjectRequested);
+    connect(&controls, &SceneControls::helpRequested, this, &Widget::onHelpRequested);
 }
 
 Widget::~Widget()
@@ -87,7 +99,42 @@ bool Widget::event(QEvent *event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::Resize || type == QEvent::Show) && !isValid())
         keepSamples();
+
+    // Touches and pinches have no handler of their own in QWidget.
+    const bool sceneShown = missingOpenGL.isEmpty();
+    switch (type) {
+    case QEvent::TouchBegin:
+        if (sceneShown && hideHelp()) {
+            event->accept();
+            return true;
+        }
+        Q_FALLTHROUGH();
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (sceneShown)
+            controls.touch(static_cast<QTouchEvent *>(event));
+        return true;
+    case QEvent::NativeGesture:
+        if (sceneShown && controls.nativeGesture(static_cast<QNativeGestureEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
     return QOpenGLWidget::event(event);
+}
+
+bool Widget::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+void Widget::showEvent(QShowEvent *event)
+{
+    QOpenGLWidget::showEvent(event);
+    setFocus(Qt::ActiveWindowFocusReason);
+    activateWindow();
 }
 
 // QOpenGLWidget asks for its context without the sample count and then takes
@@ -368,6 +415,25 @@ void Widget::paintGL()
     if (clickPending)
         pick();
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    if (helpShown)
+        paintHelp();
+}
+
+// QPainter draws with client-side vertex arrays, which a bound buffer or
+// vertex array object would take over, and it leaves GL's defaults behind:
+// the frame's vertex array and global state are set again afterwards.
+void Widget::paintHelp()
+{
+    vertexArray.release();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    {
+        QPainter painter(this);
+        ControlsHelp::paint(painter, rect());
+    }
+    vertexArray.bind();
+    setGlobalState();
+    // GL starts with multisampling on, and QPainter turns it off at its end.
+    glEnable(GL_MULTISAMPLE);
 }
 
 // The selected object marks its whole silhouette with 1 in the stencil buffer,
@@ -393,6 +459,8 @@ void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected, Out
 
 void Widget::mousePressEvent(QMouseEvent *event)
 {
+    if (hideHelp() || controls.startModifiedDrag(event))
+        return;
     const QPoint at = event->pos();
     switch (event->button()) {
     case Qt::RightButton:
@@ -402,15 +470,59 @@ void Widget::mousePressEvent(QMouseEvent *event)
         cameraRotator.startRotating(at.x(), at.y());
         break;
     case Qt::LeftButton:
-        // OpenGL counts rows from the bottom.
-        clickX = at.x();
-        clickY = height() - at.y() - 1;
-        clickPending = true;
-        update();
+        requestPick(at);
         break;
     default:
         break;
     }
+}
+
+// A pick at the end of the next frame.
+void Widget::requestPick(const QPoint &at)
+{
+    // OpenGL counts rows from the bottom.
+    clickX = at.x();
+    clickY = height() - at.y() - 1;
+    clickPending = true;
+    update();
+}
+
+void Widget::onTapped(const QPoint &at)
+{
+    requestPick(at);
+}
+
+void Widget::keyPressEvent(QKeyEvent *event)
+{
+    if (!missingOpenGL.isEmpty())
+        return;
+    // Any key hides the help; F1 and ? only toggle it.
+    if (event->key() != Qt::Key_F1 && event->key() != Qt::Key_Question && hideHelp())
+        return;
+    if (!controls.keyPress(event))
+        QOpenGLWidget::keyPressEvent(event);
+}
+
+void Widget::onOtherObjectRequested()
+{
+    select(!houseSelected);
+    update();
+}
+
+void Widget::onHelpRequested()
+{
+    helpShown = !helpShown;
+    update();
+}
+
+// True when the help was shown: the key or click that hides it does nothing else.
+bool Widget::hideHelp()
+{
+    if (!helpShown)
+        return false;
+    helpShown = false;
+    update();
+    return true;
 }
 
 void Widget::mouseMoveEvent(QMouseEvent *event)
@@ -426,6 +538,9 @@ void Widget::mouseReleaseEvent(QMouseEvent *)
     cameraRotator.stopPanning();
 }
 
+// Fine wheels and touchpads send fractions of a notch (less than 120) in
+// angleDelta, on Qt 5 and 6 alike; each zooms in proportion, so nothing is
+// rounded away or counted twice. A sideways scroll is ignored.
 void Widget::wheelEvent(QWheelEvent *event)
 {
     cameraRotator.zoom(static_cast<float>(event->angleDelta().y()));
@@ -460,19 +575,22 @@ void Widget::pick()
     drawPickImage(QRect(at, QSize(1, 1)));
 
     const std::array<unsigned char, 3> pixel = readPixel(at);
-    if (pixel[0] == 255) {
-        houseSelected = true;
-        treeSelected = false;
-        placeLabels();
-    } else if (pixel[1] == 255) {
-        houseSelected = false;
-        treeSelected = true;
-        placeLabels();
-    }
+    if (pixel[0] == 255)
+        select(true);
+    else if (pixel[1] == 255)
+        select(false);
 
     endPickPass();
     clickPending = false;
     update();
+}
+
+// Selects the house or the tree, with the labels' places and texts.
+void Widget::select(bool house)
+{
+    houseSelected = house;
+    treeSelected = !house;
+    placeLabels();
 }
 
 // Leaves the pick framebuffer bound, for reading, and the default program in

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SceneControls.h"
 #include "camera/CameraRotator.h"
 #include "geometry/OutlineObject.h"
 #include "geometry/TexturedObject.h"
@@ -35,9 +36,16 @@ signals:
 
 private slots:
     void onRotated();
+    void onTapped(const QPoint &at);
+    void onOtherObjectRequested();
+    void onHelpRequested();
 
 protected:
     bool event(QEvent *event) override;
+    // Tab and Shift+Tab select the other object instead of moving the focus.
+    bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -68,6 +76,10 @@ private:
     void deletePickFramebuffer();
     void createPickFramebuffer(int width, int height);
     void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);
+    void paintHelp();
+    bool hideHelp();
+    void requestPick(const QPoint &at);
+    void select(bool house);
     void pick();
     void drawPickImage(const QRect &area);
     void endPickPass();
@@ -88,6 +100,7 @@ private:
     TexturedObject *tree = nullptr;
     OutlineObject *treeOutline = nullptr;
     CameraRotator cameraRotator;
+    SceneControls controls;
     QOpenGLShaderProgram *fontProgram = nullptr;
     BitmapFont *latinFont = nullptr;
     TextLabel *latinLabel = nullptr;
@@ -115,6 +128,8 @@ private:
     int requestedSamples = -1;
     bool houseSelected = true;
     bool treeSelected = false;
+    // The table of controls over the scene, from F1 or ? to the next key or click.
+    bool helpShown = false;
     // Set when the context cannot run the viewer's shaders: the window then
     // shows this text instead of the scene and ignores input.
     QString missingOpenGL;

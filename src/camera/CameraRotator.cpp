@@ -3,7 +3,9 @@
 #include <cmath>
 
 CameraRotator::CameraRotator(float distance, float angleX, float angleY, float x, float y)
-    : QObject(nullptr), distance(distance), angleX(angleX), angleY(angleY), panX(-x), panY(y)
+    : QObject(nullptr), startDistance(distance), startAngleX(angleX), startAngleY(angleY),
+      startPanX(-x), startPanY(y), distance(distance), angleX(angleX), angleY(angleY), panX(-x),
+      panY(y)
 {
 }
 
@@ -20,16 +22,22 @@ void CameraRotator::rotate(float x, float y)
 {
     if (!rotating)
         return;
+    const float dx = x - prevRotateX;
+    const float dy = y - prevRotateY;
+    prevRotateX = x;
+    prevRotateY = y;
+    turnBy(dx, dy);
+}
 
+void CameraRotator::turnBy(float dx, float dy)
+{
     // Vertical motion tilts, horizontal motion turns.
-    float newAngleX = angleX + (y - prevRotateY) * angleXPerPixel;
-    const float newAngleY = angleY + (x - prevRotateX) * angleYPerPixel;
+    float newAngleX = angleX + dy * angleXPerPixel;
+    const float newAngleY = angleY + dx * angleYPerPixel;
     if (newAngleX > maxAngleX)
         newAngleX = maxAngleX;
     if (newAngleX <= -maxAngleX)
         newAngleX = -maxAngleX;
-    prevRotateX = x;
-    prevRotateY = y;
 
     if (newAngleX == angleX && newAngleY == angleY)
         return;
@@ -56,11 +64,18 @@ void CameraRotator::pan(float x, float y)
 {
     if (!panning)
         return;
-    // 100 pixels of drag move the scene by one world unit.
-    panX += (x - prevPanX) / 100.0f;
-    panY += (y - prevPanY) / 100.0f;
+    const float dx = x - prevPanX;
+    const float dy = y - prevPanY;
     prevPanX = x;
     prevPanY = y;
+    panBy(dx, dy);
+}
+
+void CameraRotator::panBy(float dx, float dy)
+{
+    // 100 pixels of drag move the scene by one world unit.
+    panX += dx / 100.0f;
+    panY += dy / 100.0f;
     emit requestToRedraw();
 }
 
@@ -73,6 +88,16 @@ void CameraRotator::zoom(float delta)
 {
     // One notch of 120 eighths of a degree brings the scene 0.24 units closer.
     distance += -delta / 500.0f;
+    emit requestToRedraw();
+}
+
+void CameraRotator::reset()
+{
+    distance = startDistance;
+    angleX = startAngleX;
+    angleY = startAngleY;
+    panX = startPanX;
+    panY = startPanY;
     emit requestToRedraw();
 }
 

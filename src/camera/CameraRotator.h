@@ -6,6 +6,8 @@
 // Orbit camera: middle-button drags turn the scene about the world origin,
 // right-button drags slide it parallel to the screen, the wheel moves it
 // nearer or farther. Angles are in degrees, positions in widget pixels.
+// Inputs other than drags (keys, touch, gestures) move it by the same steps
+// through turnBy, panBy and zoom, so that one pixel is worth the same anywhere.
 class CameraRotator : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,12 @@ public:
 
     void zoom(float delta);
 
+    // What a drag of (dx, dy) pixels with the middle or the right button does.
+    void turnBy(float dx, float dy);
+    void panBy(float dx, float dy);
+    // Back to the five values the camera was made with.
+    void reset();
+
     QMatrix4x4 viewMatrix() const;
 
 signals:
@@ -34,6 +42,13 @@ public slots:
 private:
     // The tests read private state through this.
     friend struct CameraRotatorProbe;
+
+    // The values the camera was made with, for reset().
+    const float startDistance;
+    const float startAngleX;
+    const float startAngleY;
+    const float startPanX;
+    const float startPanY;
 
     float distance;
     float angleX;

@@ -1,0 +1,183 @@
+#include "app/SceneControls.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QStyleHints>
+#include <QTouchEvent>
+
+SceneControls::SceneControls(CameraRotator &camera) : camera(camera) {}
+
+bool SceneControls::startModifiedDrag(const QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    const QPoint at = event->pos();
+    // Qt's Ctrl is the Command key on macOS, where Control + click already
+    // arrives as a right press.
+    if (event->modifiers() & Qt::ControlModifier) {
+        camera.startRotating(at.x(), at.y());
+        return true;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        camera.startPanning(at.x(), at.y());
+        return true;
+    }
+    return false;
+}
+
+bool SceneControls::keyPress(const QKeyEvent *event)
+{
+    // With Shift the arrows pan, as a right drag would; without, they turn
+    // and tilt, as a middle drag would.
+    const bool shifted = event->modifiers() & Qt::ShiftModifier;
+    const auto step = [&](float dx, float dy) {
+        if (shifted)
+            camera.panBy(dx, dy);
+        else
+            camera.turnBy(dx, dy);
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step(-keyStep, 0.0f);
+        return true;
+    case Qt::Key_Right:
+        step(keyStep, 0.0f);
+        return true;
+    case Qt::Key_Up:
+        step(0.0f, -keyStep);
+        return true;
+    case Qt::Key_Down:
+        step(0.0f, keyStep);
+        return true;
+    // Keypad plus and minus arrive as these keys with the keypad modifier.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_PageUp:
+        camera.zoom(wheelNotch);
+        return true;
+    case Qt::Key_Minus:
+    case Qt::Key_PageDown:
+        camera.zoom(-wheelNotch);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        emit otherObjectRequested();
+        return true;
+    case Qt::Key_Home:
+        camera.reset();
+        return true;
+    case Qt::Key_F1:
+    case Qt::Key_Question:
+        emit helpRequested();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SceneControls::nativeGesture(const QNativeGestureEvent *event)
+{
+    if (event->gestureType() != Qt::ZoomNativeGesture)
+        return false;
+    // value() is the step of the fingers' relative spread: positive when they
+    // move apart, which brings the scene nearer, as a wheel turned away does.
+    camera.zoom(wheelNotch * static_cast<float>(event->value()) / pinchPerNotch);
+    return true;
+}
+
+void SceneControls::touch(QTouchEvent *event)
+{
+    event->accept();
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate: {
+        const QVector<QPointF> fingers = fingersDown(event);
+        if (fingers.size() == 1)
+            followOneFinger(fingers.first());
+        else if (fingers.size() >= 2)
+            followTwoFingers(fingers.at(0), fingers.at(1));
+        break;
+    }
+    case QEvent::TouchEnd:
+        endTouch(false);
+        break;
+    case QEvent::TouchCancel:
+        endTouch(true);
+        break;
+    default:
+        break;
+    }
+}
+
+QVector<QPointF> SceneControls::fingersDown(const QTouchEvent *event)
+{
+    QVector<QPointF> fingers;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    for (const QEventPoint &point : event->points())
+        if (point.state() != QEventPoint::Released)
+            fingers << point.position();
+#else
+    for (const QTouchEvent::TouchPoint &point : event->touchPoints())
+        if (point.state() != Qt::TouchPointReleased)
+            fingers << point.pos();
+#endif
+    return fingers;
+}
+
+// A finger that stays within the platform's drag distance of where it went
+// down is a tap; once it leaves that circle it orbits from where it went
+// down, so that no motion is lost. A finger left over from a two-finger
+// gesture does nothing until every finger is lifted.
+void SceneControls::followOneFinger(const QPointF &at)
+{
+    switch (gesture) {
+    case TouchGesture::None:
+        gesture = TouchGesture::MaybeTap;
+        touchStart = at;
+        break;
+    case TouchGesture::MaybeTap:
+        if (QLineF(touchStart, at).length() <= QGuiApplication::styleHints()->startDragDistance())
+            break;
+        gesture = TouchGesture::Orbit;
+        camera.startRotating(touchStart.x(), touchStart.y());
+        camera.rotate(at.x(), at.y());
+        break;
+    case TouchGesture::Orbit:
+        camera.rotate(at.x(), at.y());
+        break;
+    case TouchGesture::TwoFingers:
+        break;
+    }
+}
+
+// Two fingers pan by the motion of their centre and zoom by the change of
+// their spread, as a pinch on a trackpad does.
+void SceneControls::followTwoFingers(const QPointF &first, const QPointF &second)
+{
+    const QPointF centre = (first + second) / 2.0;
+    const float spread = static_cast<float>(QLineF(first, second).length());
+    if (gesture != TouchGesture::TwoFingers) {
+        camera.stopRotating();
+        gesture = TouchGesture::TwoFingers;
+        camera.startPanning(centre.x(), centre.y());
+        lastSpread = spread;
+        return;
+    }
+    camera.pan(centre.x(), centre.y());
+    if (lastSpread > 0.0f && spread > 0.0f)
+        camera.zoom(wheelNotch * (spread / lastSpread - 1.0f) / pinchPerNotch);
+    lastSpread = spread;
+}
+
+void SceneControls::endTouch(bool cancelled)
+{
+    const bool tap = gesture == TouchGesture::MaybeTap && !cancelled;
+    camera.stopRotating();
+    camera.stopPanning();
+    gesture = TouchGesture::None;
+    if (tap)
+        emit tapped(touchStart.toPoint());
+}

@@ -1,0 +1,385 @@
+// Every hand besides the three-button mouse: modifier drags, keys, fine
+// wheels, trackpad pinches, touch screens and the help over the scene. What
+// each input should do to the camera comes from CameraPose, the camera's fixed
+// numbers, never from the window's own matrices.
+#include "CameraRotatorProbe.h"
+#include "MatrixCompare.h"
+#include "SceneView.h"
+
+#include <QNativeGestureEvent>
+#include <QStyleHints>
+#include <QtTest>
+
+namespace {
+
+// The window's size in SceneView, and its centre, where drags start.
+const QPoint centre(SceneView::defaultSize.width() / 2, SceneView::defaultSize.height() / 2);
+
+using PoseChange = std::function<void(CameraPose &)>;
+using Input = std::function<void(QWidget *)>;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using TouchDevice = QPointingDevice;
+#else
+using TouchDevice = QTouchDevice;
+#endif
+
+TouchDevice *touchScreen()
+{
+    static TouchDevice *device = QTest::createTouchDevice();
+    return device;
+}
+
+void pinch(QWidget *widget, qreal value)
+{
+    const QPointF at(centre);
+    const QPointF global(widget->mapToGlobal(centre));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                              at, at, global, value, QPointF());
+#else
+    QNativeGestureEvent event(Qt::ZoomNativeGesture, touchScreen(), at, at, global, value, 0, 0);
+#endif
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// One touch sequence: each step lists where the fingers are, in order; an
+// empty step lifts every finger.
+void touchSequence(QWidget *widget, const QVector<QVector<QPoint>> &steps)
+{
+    int down = 0;
+    for (const QVector<QPoint> &fingers : steps) {
+        auto touch = QTest::touchEvent(widget, touchScreen());
+        for (int id = 0; id < fingers.size(); ++id) {
+            if (id < down)
+                touch.move(id, fingers.at(id), widget);
+            else
+                touch.press(id, fingers.at(id), widget);
+        }
+        for (int id = fingers.size(); id < down; ++id)
+            touch.release(id, fingers.isEmpty() ? centre : fingers.last(), widget);
+        touch.commit();
+        down = fingers.size();
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PoseChange)
+Q_DECLARE_METATYPE(Input)
+
+class InputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void takesTheKeyboardFocusWhenShown();
+    void movesTheCameraAsExpected_data();
+    void movesTheCameraAsExpected();
+    void modifiedLeftPressNeverPicks_data();
+    void modifiedLeftPressNeverPicks();
+    void tabSelectsAsAClickWould_data();
+    void tabSelectsAsAClickWould();
+    void homeRestoresTheStartPictureAndKeepsTheSelection();
+    void tapsPickAndDragsDoNot_data();
+    void tapsPickAndDragsDoNot();
+    void liftedOrCancelledTouchLeavesNoDragRunning_data();
+    void liftedOrCancelledTouchLeavesNoDragRunning();
+    void helpShowsOverTheSceneUntilAKeyOrClick_data();
+    void helpShowsOverTheSceneUntilAKeyOrClick();
+
+private:
+    QPoint insideTree(const SceneView &view) const;
+
+    MeshArrays houseMesh;
+    MeshArrays treeMesh;
+};
+
+void InputTest::initTestCase()
+{
+    houseMesh = SceneView::model("House.dae");
+    treeMesh = SceneView::model("Tree.dae");
+    QVERIFY(houseMesh.vertexCount > 0 && treeMesh.vertexCount > 0);
+}
+
+QPoint InputTest::insideTree(const SceneView &view) const
+{
+    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
+    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
+    return mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)));
+}
+
+void InputTest::takesTheKeyboardFocusWhenShown()
+{
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    QTRY_VERIFY(view.widget.hasFocus());
+}
+
+void InputTest::movesTheCameraAsExpected_data()
+{
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<PoseChange>("expected");
+
+    const QSize size = SceneView::defaultSize;
+    const auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return Input([=](QWidget *widget) { QTest::keyClick(widget, key, modifiers); });
+    };
+    const auto turn = [size](int dx, int dy) {
+        return PoseChange([=](CameraPose &pose) { pose.turn(QPoint(dx, dy), size); });
+    };
+    const auto pan = [](int dx, int dy) {
+        return PoseChange([=](CameraPose &pose) { pose.pan(QPoint(dx, dy)); });
+    };
+    const auto zoom = [](int delta) {
+        return PoseChange([=](CameraPose &pose) { pose.zoom(delta); });
+    };
+    const auto wheel = [](QVector<int> deltas) {
+        return Input([=](QWidget *widget) {
+            for (int delta : deltas)
+                turnWheel(widget, delta);
+        });
+    };
+    const auto leftDrag = [](Qt::KeyboardModifiers modifiers, const QPoint &drag) {
+        return Input([=](QWidget *widget) {
+            QTest::mousePress(widget, Qt::LeftButton, modifiers, centre);
+            dragTo(widget, centre + drag, Qt::LeftButton);
+            QTest::mouseRelease(widget, Qt::LeftButton, modifiers, centre + drag);
+        });
+    };
+    const auto touches = [](QVector<QVector<QPoint>> steps) {
+        return Input([=](QWidget *widget) { touchSequence(widget, steps); });
+    };
+
+    // A key is worth a 10-pixel drag of the matching button, or one notch.
+    QTest::newRow("Left") << key(Qt::Key_Left) << turn(-10, 0);
+    QTest::newRow("Right") << key(Qt::Key_Right) << turn(10, 0);
+    QTest::newRow("Up") << key(Qt::Key_Up) << turn(0, -10);
+    QTest::newRow("Down") << key(Qt::Key_Down) << turn(0, 10);
+    QTest::newRow("Shift+Left") << key(Qt::Key_Left, Qt::ShiftModifier) << pan(-10, 0);
+    QTest::newRow("Shift+Right") << key(Qt::Key_Right, Qt::ShiftModifier) << pan(10, 0);
+    QTest::newRow("Shift+Up") << key(Qt::Key_Up, Qt::ShiftModifier) << pan(0, -10);
+    QTest::newRow("Shift+Down") << key(Qt::Key_Down, Qt::ShiftModifier) << pan(0, 10);
+    QTest::newRow("+") << key(Qt::Key_Plus) << zoom(120);
+    QTest::newRow("=") << key(Qt::Key_Equal) << zoom(120);
+    QTest::newRow("keypad +") << key(Qt::Key_Plus, Qt::KeypadModifier) << zoom(120);
+    QTest::newRow("Page Up") << key(Qt::Key_PageUp) << zoom(120);
+    QTest::newRow("-") << key(Qt::Key_Minus) << zoom(-120);
+    QTest::newRow("keypad -") << key(Qt::Key_Minus, Qt::KeypadModifier) << zoom(-120);
+    QTest::newRow("Page Down") << key(Qt::Key_PageDown) << zoom(-120);
+    QTest::newRow("three Right, held") << Input([](QWidget *widget) {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyEvent(QTest::Press, widget, Qt::Key_Right, Qt::NoModifier, -1);
+        QTest::keyRelease(widget, Qt::Key_Right);
+    }) << turn(30, 0);
+
+    // Fine wheels: the same notch in smaller pieces, no step lost or doubled.
+    QTest::newRow("wheel 8 x 15") << wheel({15, 15, 15, 15, 15, 15, 15, 15}) << zoom(120);
+    QTest::newRow("wheel 3 x 40") << wheel({40, 40, 40}) << zoom(120);
+    QTest::newRow("wheel 5 x -24") << wheel({-24, -24, -24, -24, -24}) << zoom(-120);
+    QTest::newRow("wheel 7") << wheel({7}) << zoom(7);
+
+    QTest::newRow("Ctrl + left drag")
+        << leftDrag(Qt::ControlModifier, QPoint(40, 25)) << turn(40, 25);
+    QTest::newRow("Shift + left drag")
+        << leftDrag(Qt::ShiftModifier, QPoint(-30, 12)) << pan(-30, 12);
+
+    // A pinch that spreads the fingers by a tenth is worth one notch.
+    QTest::newRow("pinch out") << Input([](QWidget *widget) { pinch(widget, 0.1); }) << zoom(120);
+    QTest::newRow("pinch in, in steps") << Input([](QWidget *widget) {
+        pinch(widget, -0.02);
+        pinch(widget, -0.03);
+    }) << zoom(-60);
+
+    const QPoint a = centre + QPoint(-50, 0), b = centre + QPoint(50, 0);
+    QTest::newRow("one finger drags")
+        << touches({{centre}, {centre + QPoint(20, 10)}, {centre + QPoint(40, 25)}, {}})
+        << turn(40, 25);
+    QTest::newRow("two fingers drag") << touches({{a, b},
+                                                  {a + QPoint(15, -5), b + QPoint(15, -5)},
+                                                  {a + QPoint(30, -10), b + QPoint(30, -10)},
+                                                  {}})
+                                      << pan(30, -10);
+    // From 100 to 120 pixels apart about a fixed centre: a fifth, two notches.
+    QTest::newRow("two fingers pinch")
+        << touches({{a, b}, {a - QPoint(10, 0), b + QPoint(10, 0)}, {}}) << zoom(240);
+}
+
+void InputTest::movesTheCameraAsExpected()
+{
+    QFETCH(Input, input);
+    QFETCH(PoseChange, expected);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    input(&view.widget);
+    expected(view.pose);
+    QVERIFY2(nearlyEqual(view.probe().viewMatrix(), view.pose.viewMatrix()),
+             text(view.probe().viewMatrix()).constData());
+    QVERIFY(view.probe().houseSelected());
+    QVERIFY(!view.probe().clickPending());
+}
+
+void InputTest::modifiedLeftPressNeverPicks_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Shift") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Ctrl + Shift") << (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A click without motion on the tree, with a modifier held, starts a drag
+// that moves nothing and selects nothing.
+void InputTest::modifiedLeftPressNeverPicks()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    const QImage before = view.grab();
+    QTest::mouseClick(&view.widget, Qt::LeftButton, modifiers, insideTree(view));
+    QVERIFY(!view.probe().clickPending());
+    QCOMPARE(view.grab(), before);
+    QVERIFY(view.probe().houseSelected());
+}
+
+void InputTest::tabSelectsAsAClickWould_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Tab") << Qt::Key_Tab;
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab;
+}
+
+void InputTest::tabSelectsAsAClickWould()
+{
+    QFETCH(Qt::Key, key);
+    QImage clickedTree;
+    {
+        SceneView clicked;
+        QVERIFY(clicked.waitForFirstFrame());
+        QVERIFY(clicked.click(insideTree(clicked)));
+        clickedTree = clicked.grab();
+    }
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    const QImage start = view.grab();
+    QTest::keyClick(&view.widget, key);
+    QVERIFY(view.probe().treeSelected());
+    QCOMPARE(view.grab(), clickedTree);
+    QTest::keyClick(&view.widget, key);
+    QVERIFY(view.probe().houseSelected());
+    QCOMPARE(view.grab(), start);
+}
+
+void InputTest::homeRestoresTheStartPictureAndKeepsTheSelection()
+{
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    QTest::keyClick(&view.widget, Qt::Key_Tab);
+    const QImage treeAtStart = view.grab();
+    view.turn(QPoint(60, -30));
+    view.pan(QPoint(-25, 40));
+    turnWheel(&view.widget, 240);
+    QTest::keyClick(&view.widget, Qt::Key_Left, Qt::ShiftModifier);
+    QVERIFY(view.grab() != treeAtStart);
+
+    QTest::keyClick(&view.widget, Qt::Key_Home);
+    QVERIFY(view.probe().treeSelected());
+    QVERIFY(nearlyEqual(view.probe().viewMatrix(), CameraPose().viewMatrix()));
+    QCOMPARE(view.grab(), treeAtStart);
+}
+
+void InputTest::tapsPickAndDragsDoNot_data()
+{
+    QTest::addColumn<QPoint>("motion");
+    QTest::addColumn<bool>("picks");
+    // The platform's drag distance (10 pixels by default) tells a tap from a drag.
+    const int slop = QGuiApplication::styleHints()->startDragDistance();
+    QTest::newRow("still") << QPoint(0, 0) << true;
+    QTest::newRow("within the drag distance") << QPoint(slop / 2, 0) << true;
+    QTest::newRow("beyond it") << QPoint(slop + 5, 0) << false;
+}
+
+void InputTest::tapsPickAndDragsDoNot()
+{
+    QFETCH(QPoint, motion);
+    QFETCH(bool, picks);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    const QPoint onTree = insideTree(view);
+    touchSequence(&view.widget, {{onTree}, {onTree + motion}, {}});
+    QTRY_VERIFY(!view.probe().clickPending());
+    view.grab();
+    QCOMPARE(view.probe().treeSelected(), picks);
+}
+
+void InputTest::liftedOrCancelledTouchLeavesNoDragRunning_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("lifted") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void InputTest::liftedOrCancelledTouchLeavesNoDragRunning()
+{
+    QFETCH(bool, cancelled);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    // One finger orbits, a second one joins and pans, then all end.
+    const QPoint a = centre - QPoint(40, 0), b = centre + QPoint(40, 0);
+    QVector<QVector<QPoint>> steps = {
+        {a}, {a + QPoint(30, 0)}, {a + QPoint(30, 0), b}, {a + QPoint(35, 5), b + QPoint(5, 5)}};
+    if (!cancelled)
+        steps.append(QVector<QPoint>());
+    touchSequence(&view.widget, steps);
+    if (cancelled) {
+        QTouchEvent cancel(QEvent::TouchCancel, touchScreen());
+        QCoreApplication::sendEvent(&view.widget, &cancel);
+    }
+    const CameraRotatorProbe camera{view.probe().camera()};
+    QVERIFY(!camera.rotating());
+    QVERIFY(!camera.panning());
+    QVERIFY(!view.probe().clickPending());
+}
+
+void InputTest::helpShowsOverTheSceneUntilAKeyOrClick_data()
+{
+    QTest::addColumn<QString>("dismissal");
+    QTest::newRow("F1") << "F1";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("a key that turns the camera") << "Left";
+    QTest::newRow("a click on the tree") << "click";
+    QTest::newRow("a tap on the tree") << "tap";
+}
+
+// The help covers the middle of the scene; the key, click or tap that hides
+// it does nothing else, so the picture is the start picture again.
+void InputTest::helpShowsOverTheSceneUntilAKeyOrClick()
+{
+    QFETCH(QString, dismissal);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    const QImage start = view.grab();
+    QTest::keyClick(&view.widget, Qt::Key_Question);
+    const QImage help = view.grab();
+    const QPoint middle(help.width() / 2, help.height() / 2);
+    QVERIFY2(qGray(help.pixel(middle)) < qGray(start.pixel(middle)),
+             "the help's panel does not darken the middle");
+
+    const QPoint onTree = insideTree(view);
+    if (dismissal == "F1")
+        QTest::keyClick(&view.widget, Qt::Key_F1);
+    else if (dismissal == "Escape")
+        QTest::keyClick(&view.widget, Qt::Key_Escape);
+    else if (dismissal == "Left")
+        QTest::keyClick(&view.widget, Qt::Key_Left);
+    else if (dismissal == "click")
+        QTest::mouseClick(&view.widget, Qt::LeftButton, {}, onTree);
+    else
+        touchSequence(&view.widget, {{onTree}, {}});
+    QVERIFY(!view.probe().clickPending());
+    QCOMPARE(view.grab(), start);
+    QVERIFY(view.probe().houseSelected());
+}
+
+QTEST_MAIN(InputTest)
+#include "tst_input.moc"
