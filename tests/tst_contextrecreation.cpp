@@ -3,48 +3,16 @@
 // it, and the viewer must come back with the same picture, selection and
 // labels, still picking.
 #include "CameraPose.h"
+#include "GlObjectCounts.h"
 #include "Masks.h"
 #include "ObservedWidget.h"
+#include "SceneLayout.h"
 #include "ScreenProjection.h"
 #include "WidgetProbe.h"
-#include "geometry/ColladaLoader.h"
 
-#include <QFile>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-MeshArrays model(const QString &name)
-{
-    QFile file(":/Assets/Models/" + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return MeshArrays();
-    return ColladaLoader::expand(file.readAll());
-}
-
-// Live objects of each shareable kind in the widget's share group, found by
-// probing names: anything left behind by a dead context shows as growth.
-QVector<int> liveObjectCounts(Widget &widget)
-{
-    widget.makeCurrent();
-    QOpenGLFunctions *gl = widget.context()->functions();
-    QVector<int> counts(5, 0);
-    for (GLuint name = 1; name < 4096; ++name) {
-        counts[0] += gl->glIsBuffer(name);
-        counts[1] += gl->glIsTexture(name);
-        counts[2] += gl->glIsRenderbuffer(name);
-        counts[3] += gl->glIsProgram(name);
-        counts[4] += gl->glIsShader(name);
-    }
-    widget.doneCurrent();
-    return counts;
-}
-
-} // namespace
 
 class ContextRecreationTest : public QObject
 {
@@ -58,8 +26,7 @@ private slots:
 private:
     // Puts the viewer into `window` and waits until it has drawn there.
     bool moveInto(QWidget &window);
-    bool waitForIdle();
-    // A click deep inside `object`, away from `other`, and the frame it asks for.
+    // A click deep inside `object`, away from `other`, and the pick that reads it.
     bool clickInside(const QImage &object, const QImage &other);
     ScreenProjection projection() const;
     // Orange pixels in the box where a label anchored at `anchor` hangs.
@@ -75,8 +42,8 @@ private:
 
 void ContextRecreationTest::initTestCase()
 {
-    houseMesh = model("House.dae");
-    treeMesh = model("Tree.dae");
+    houseMesh = scene::model("House.dae");
+    treeMesh = scene::model("Tree.dae");
     QVERIFY(houseMesh.vertexCount > 0 && treeMesh.vertexCount > 0);
     for (QWidget *window : {&firstWindow, &secondWindow})
         window->resize(512, 512);
@@ -90,18 +57,6 @@ void ContextRecreationTest::cleanupTestCase()
     delete viewer;
 }
 
-bool ContextRecreationTest::waitForIdle()
-{
-    if (!QTest::qWaitFor([this] { return frames->count() > 0; }, 5000))
-        return false;
-    int seen = -1;
-    while (seen != frames->count()) {
-        seen = frames->count();
-        QTest::qWait(150);
-    }
-    return true;
-}
-
 bool ContextRecreationTest::moveInto(QWidget &window)
 {
     window.show();
@@ -111,15 +66,15 @@ bool ContextRecreationTest::moveInto(QWidget &window)
     viewer->setParent(&window);
     viewer->setGeometry(0, 0, 512, 512);
     viewer->show();
-    return waitForIdle() && viewer->observing();
+    // The old context goes as the viewer leaves its window, so any frame
+    // from now on is drawn on the new one, with everything built again.
+    return QTest::qWaitFor([this] { return frames->count() > 0; }, 10000) && viewer->observing();
 }
 
 bool ContextRecreationTest::clickInside(const QImage &object, const QImage &other)
 {
-    QTest::mouseClick(
-        viewer, Qt::LeftButton, {},
-        mask::innermost(mask::without(mask::eroded(object, 3), mask::dilated(other, 3))));
-    return waitForIdle();
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, mask::wellInside(object, other));
+    return QTest::qWaitFor([this] { return !WidgetProbe{*viewer}.clickPending(); }, 10000);
 }
 
 ScreenProjection ContextRecreationTest::projection() const
@@ -130,20 +85,15 @@ ScreenProjection ContextRecreationTest::projection() const
 
 double ContextRecreationTest::labelShare(const QImage &frame, const QVector3D &anchor) const
 {
-    const QPointF topLeft = projection().project(anchor);
-    const QPointF bottomRight = projection().project(anchor + QVector3D(2.5f, -0.8f, 0));
-    QImage box(viewer->size(), QImage::Format_Grayscale8);
-    box.fill(0);
-    QPainter(&box).fillRect(QRectF(topLeft, bottomRight).normalized(), Qt::white);
-    return orangeShare(frame, box);
+    return orangeShare(frame, projection().rectangle(anchor, anchor + QVector3D(2.5f, -0.8f, 0)));
 }
 
 void ContextRecreationTest::movingToAnotherWindowAndBack()
 {
     QVERIFY(moveInto(firstWindow));
     const WidgetProbe probe{*viewer};
-    const QImage house = projection().silhouette(houseMesh, QVector3D(0.0f, 0.001f, 0.0f));
-    const QImage tree = projection().silhouette(treeMesh, QVector3D(3.0f, 0.0f, 3.0f));
+    const QImage house = projection().silhouette(houseMesh, scene::housePosition);
+    const QImage tree = projection().silhouette(treeMesh, scene::treePosition);
     QVERIFY(clickInside(tree, house));
     QVERIFY(probe.treeSelected());
     const QImage before = viewer->grabFramebuffer();
@@ -151,7 +101,7 @@ void ContextRecreationTest::movingToAnotherWindowAndBack()
     QVERIFY(orangeShare(before, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
     QVERIFY(labelShare(before, QVector3D(1, 5, 3)) > 0.05);
     QVERIFY(labelShare(before, QVector3D(1, 3.6f, 3)) > 0.05);
-    const QVector<int> countsBefore = liveObjectCounts(*viewer);
+    const GlObjectCounts countsBefore = liveObjectCounts(*viewer);
     const QOpenGLContextGroup *firstGroup = viewer->context()->shareGroup();
 
     QVERIFY(moveInto(secondWindow));

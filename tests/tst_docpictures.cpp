@@ -1,6 +1,8 @@
 // The pictures that the docpictures tool draws for docs/how-it-works.md keep
 // their meaning: each is checked against what its pass must leave behind,
 // and against the other pictures of the same frame.
+#include "Colours.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,12 +29,6 @@ bool isLit(QRgb pixel)
 bool isWhite(QRgb pixel)
 {
     return (pixel & 0xFFFFFF) == 0xFFFFFF;
-}
-
-// The outline and text colour (1, 0.65, 0), allowing for edge blending.
-bool isOrange(QRgb pixel)
-{
-    return qRed(pixel) >= 200 && qGreen(pixel) >= 130 && qGreen(pixel) <= 200 && qBlue(pixel) <= 60;
 }
 
 QPoint clickOf(const QImage &pick)

@@ -107,7 +107,7 @@ QPoint InputTest::insideTree(const SceneView &view) const
 {
     const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
     const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
-    return mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)));
+    return mask::wellInside(tree, house);
 }
 
 void InputTest::takesTheKeyboardFocusWhenShown()

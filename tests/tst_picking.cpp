@@ -1,3 +1,4 @@
+#include "GlObjectCounts.h"
 #include "Input.h"
 #include "ObservedWidget.h"
 #include "SceneView.h"
@@ -5,6 +6,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPolygonF>
 #include <QtTest>
 #include <iterator>
 
@@ -14,8 +16,8 @@ class PickingTest : public QObject
 
 private slots:
     void initTestCase();
-    void clickRowCountsFromTheBottom_data();
-    void clickRowCountsFromTheBottom();
+    void clicksOnAnEdgeRowPickWhatIsThere_data();
+    void clicksOnAnEdgeRowPickWhatIsThere();
     void clickOnTheTreeMovesTheBand();
     void clicksThatChangeNothing_data();
     void clicksThatChangeNothing();
@@ -47,36 +49,127 @@ QPoint PickingTest::inside(const SceneView &view, const QString &target) const
     const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
     const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
     if (target == "house")
-        return mask::innermost(mask::without(mask::eroded(house, 3), mask::dilated(tree, 3)));
+        return mask::wellInside(house, tree);
     if (target == "tree")
-        return mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)));
+        return mask::wellInside(tree, house);
     if (target == "ground")
         return view.project(QVector3D(1.5f, 0, 5)).toPoint();
     return QPoint(4, 4);
 }
 
-void PickingTest::clickRowCountsFromTheBottom_data()
+namespace {
+
+// A mesh's triangles where `projection` puts them, in logical pixels.
+QVector<QPolygonF> projectedTriangles(const ScreenProjection &projection, const MeshArrays &mesh,
+                                      const QVector3D &offset)
 {
-    QTest::addColumn<QPoint>("position");
-    QTest::addColumn<QPoint>("pixel");
-    // The window is 400 pixels high.
-    QTest::newRow("top row") << QPoint(10, 0) << QPoint(10, 399);
-    QTest::newRow("bottom row") << QPoint(20, 399) << QPoint(20, 0);
-    QTest::newRow("middle") << QPoint(256, 150) << QPoint(256, 249);
+    QVector<QPolygonF> triangles;
+    for (int corner = 0; corner + 2 < mesh.vertexCount; corner += 3) {
+        QPolygonF triangle;
+        for (int i = 0; i < 3; ++i) {
+            const float *p = mesh.positions.constData() + 3 * (corner + i);
+            triangle << projection.project(QVector3D(p[0], p[1], p[2]) + offset);
+        }
+        triangles << triangle;
+    }
+    return triangles;
 }
 
-void PickingTest::clickRowCountsFromTheBottom()
+// How many of a point and its four neighbours `margin` pixels away the
+// triangles cover: 5 where the point lies surely inside, 0 surely outside.
+int coverage(const QVector<QPolygonF> &triangles, const QPointF &at, qreal margin)
 {
-    QFETCH(QPoint, position);
-    QFETCH(QPoint, pixel);
+    int covered = 0;
+    for (const QPointF &offset : {QPointF(0, 0), QPointF(margin, 0), QPointF(-margin, 0),
+                                  QPointF(0, margin), QPointF(0, -margin)})
+        for (const QPolygonF &triangle : triangles)
+            if (triangle.containsPoint(at + offset, Qt::OddEvenFill)) {
+                ++covered;
+                break;
+            }
+    return covered;
+}
+
+// A vertical pan, found among `drags`, and a column at which the tree covers
+// the centre of the window's edge row and leaves the centre of the next row
+// free, both by a quarter pixel: the pick pass samples pixel centres, so a
+// click there picks the tree only if it reads exactly the row clicked.
+struct Sliver
+{
+    int drag = 0;
+    int column = -1;
+};
+
+Sliver findSliver(const MeshArrays &tree, const QSize &size, bool topRow, const QVector<int> &drags)
+{
+    const qreal edgeRow = topRow ? 0.5 : size.height() - 0.5;
+    const qreal nextRow = topRow ? 1.5 : size.height() - 1.5;
+    for (const int drag : drags) {
+        CameraPose pose;
+        pose.pan(QPoint(0, drag));
+        const QRectF rows(0, qMin(edgeRow, nextRow) - 1, size.width(), 3);
+        QVector<QPolygonF> triangles;
+        for (const QPolygonF &triangle :
+             projectedTriangles(pose.screen(size), tree, SceneView::treePosition))
+            if (triangle.boundingRect().intersects(rows))
+                triangles << triangle;
+        for (int x = 0; x < size.width(); ++x)
+            if (coverage(triangles, QPointF(x + 0.5, edgeRow), 0.25) == 5 &&
+                coverage(triangles, QPointF(x + 0.5, nextRow), 0.25) == 0)
+                return Sliver{drag, x};
+    }
+    return Sliver();
+}
+
+QVector<int> range(int from, int to)
+{
+    QVector<int> values;
+    for (int value = from; value <= to; ++value)
+        values << value;
+    return values;
+}
+
+} // namespace
+
+void PickingTest::clicksOnAnEdgeRowPickWhatIsThere_data()
+{
+    QTest::addColumn<bool>("topRow");
+    QTest::addColumn<QVector<int>>("drags");
+    // Panned up, the foot of the tree hangs a pixel into the top of the
+    // window; panned down, its tip reaches a pixel into the bottom.
+    QTest::newRow("top row") << true << range(-700, -550);
+    QTest::newRow("bottom row") << false << range(400, 600);
+}
+
+// The window counts rows from the top, OpenGL from the bottom: a click on a
+// sliver of the tree in the window's edge row picks the tree, and a click on
+// the mirrored row, where nothing stands, picks nothing.
+void PickingTest::clicksOnAnEdgeRowPickWhatIsThere()
+{
+    QFETCH(bool, topRow);
+    QFETCH(QVector<int>, drags);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
-    QCOMPARE(view.size().height(), 400);
-    QTest::mousePress(&view.widget, Qt::LeftButton, {}, position);
-    QVERIFY(view.probe().clickPending());
-    QCOMPARE(view.probe().click(), pixel);
-    QTest::mouseRelease(&view.widget, Qt::LeftButton, {}, position);
-    QTRY_VERIFY(!view.probe().clickPending());
+    const Sliver sliver = findSliver(treeMesh, view.size(), topRow, drags);
+    QVERIFY2(sliver.column >= 0, "no pan shows the tree in the edge row alone");
+    view.pan(QPoint(0, sliver.drag));
+
+    const int lastRow = view.size().height() - 1;
+    const QPoint onTree(sliver.column, topRow ? 0 : lastRow);
+    const QPoint mirrored(sliver.column, lastRow - onTree.y());
+    const QImage nearHouse = mask::dilated(view.silhouette(houseMesh, SceneView::housePosition), 3);
+    const QImage nearEither = mask::united(
+        nearHouse, mask::dilated(view.silhouette(treeMesh, SceneView::treePosition), 3));
+    QVERIFY2(!mask::isSet(nearHouse, onTree.x(), onTree.y()), "the house stands at the sliver");
+    QVERIFY2(!mask::isSet(nearEither, mirrored.x(), mirrored.y()),
+             "something stands at the mirrored row");
+
+    QVERIFY(view.click(mirrored));
+    QVERIFY(view.probe().houseSelected());
+    QVERIFY(!view.probe().treeSelected());
+    QVERIFY(view.click(onTree));
+    QVERIFY(view.probe().treeSelected());
+    QVERIFY(!view.probe().houseSelected());
 }
 
 void PickingTest::clickOnTheTreeMovesTheBand()
@@ -212,21 +305,6 @@ void PickingTest::pickKeepsThePackAlignment()
     QCOMPARE(alignment, 8);
 }
 
-// Counts the live GL objects by probing names: a leak shows as growth.
-static QVector<int> liveObjectCounts(Widget &widget)
-{
-    widget.makeCurrent();
-    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
-    QVector<int> counts(3, 0);
-    for (GLuint name = 1; name < 8192; ++name) {
-        counts[0] += gl->glIsFramebuffer(name);
-        counts[1] += gl->glIsTexture(name);
-        counts[2] += gl->glIsRenderbuffer(name);
-    }
-    widget.doneCurrent();
-    return counts;
-}
-
 // Each resize makes a new pick framebuffer, texture and renderbuffer; a set
 // left behind by any of them shows in the counts.
 void PickingTest::resizesKeepOnePickFramebuffer()
@@ -234,7 +312,7 @@ void PickingTest::resizesKeepOnePickFramebuffer()
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     QSignalSpy resizes(&view.widget, &Widget::sizeChanged);
-    const QVector<int> before = liveObjectCounts(view.widget);
+    const GlObjectCounts before = liveObjectCounts(view.widget);
     const QSize sizes[] = {{300, 200}, {200, 300}, {512, 512}, {123, 45}, {640, 400}};
     for (const QSize &size : sizes)
         view.widget.resize(size);

@@ -3,7 +3,6 @@
 #include <QDomDocument>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QPainter>
 #include <QtTest>
 #include <memory>
 
@@ -16,7 +15,7 @@ private slots:
     void cleanupTestCase() { startView.reset(); }
     void modelsLoadIntoFilledBuffers_data();
     void modelsLoadIntoFilledBuffers();
-    void objectsArePlacedOnTheGround();
+    void objectsStandApartOnTheGround();
     void frameLeavesTheGlobalState();
     void firstFrameOutlinesTheHouseOnly();
     void litColoursFollowTheLight();
@@ -85,15 +84,103 @@ void SceneTest::modelsLoadIntoFilledBuffers()
     view.widget.doneCurrent();
 }
 
-void SceneTest::objectsArePlacedOnTheGround()
+namespace {
+
+// The box a mesh fills in the world under a model matrix.
+struct Bounds
+{
+    QVector3D min{1e9f, 1e9f, 1e9f};
+    QVector3D max{-1e9f, -1e9f, -1e9f};
+
+    Bounds(const MeshArrays &mesh, const QMatrix4x4 &model)
+    {
+        for (int corner = 0; corner < mesh.vertexCount; ++corner) {
+            const float *p = mesh.positions.constData() + 3 * corner;
+            const QVector3D at = model.map(QVector3D(p[0], p[1], p[2]));
+            for (int axis = 0; axis < 3; ++axis) {
+                min[axis] = qMin(min[axis], at[axis]);
+                max[axis] = qMax(max[axis], at[axis]);
+            }
+        }
+    }
+
+    bool overlapsOnTheGround(const Bounds &other) const
+    {
+        return min.x() < other.max.x() && other.min.x() < max.x() && min.z() < other.max.z() &&
+               other.min.z() < max.z();
+    }
+
+    // Whether `inner` lies inside on every side, by more than nothing and
+    // at most `margin`: a shell round its object. Its underside is hidden
+    // under the ground and may reach further down.
+    bool enclosesWithin(const Bounds &inner, float margin) const
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float below = inner.min[axis] - min[axis];
+            const float above = max[axis] - inner.max[axis];
+            if (above <= 0 || above > margin || below <= 0 || (axis != 1 && below > margin))
+                return false;
+        }
+        return true;
+    }
+};
+
+// The value a 24-bit depth buffer holds for a world point seen by the camera
+// `view` expects, under the fixed perspective from 0.1 to 500; in double
+// precision, as single precision is as coarse as the buffer's steps.
+qint64 depthValue(const SceneView &view, const QVector3D &world)
+{
+    const double distance = -view.pose.viewMatrix().map(world).z();
+    const double nearPlane = 0.1, farPlane = 500.0;
+    const double depth = farPlane / (farPlane - nearPlane) * (1.0 - nearPlane / distance);
+    return qint64(depth * ((1 << 24) - 1));
+}
+
+} // namespace
+
+// Every object stands on the ground plane y = 0 where the model files and the
+// objects' placement put it: nothing floats or sinks, the house and the tree
+// stand apart, and each outline shell wraps its own object.
+void SceneTest::objectsStandApartOnTheGround()
 {
     SceneView &view = *startView;
     const WidgetProbe probe = view.probe();
-    QCOMPARE(probe.groundPosition(), QVector3D(0, 0, 0));
-    QCOMPARE(probe.housePosition(), QVector3D(0, 0.001f, 0));
-    QCOMPARE(probe.houseOutlinePosition(), QVector3D(0, 0.001f, 0));
-    QCOMPARE(probe.treePosition(), QVector3D(3, 0, 3));
-    QCOMPARE(probe.treeOutlinePosition(), QVector3D(3, 0, 3));
+    const Bounds ground(scene::model("Ground.dae"), scene::modelMatrixOf(probe.ground()));
+    QCOMPARE(ground.min.y(), 0.0f);
+    QCOMPARE(ground.max.y(), 0.0f);
+
+    const Bounds house(houseMesh, scene::modelMatrixOf(probe.house()));
+    const Bounds tree(treeMesh, scene::modelMatrixOf(probe.tree()));
+    for (const Bounds *object : {&house, &tree}) {
+        // No gap a user could see between an object and the ground.
+        QVERIFY2(object->min.y() >= 0.0f && object->min.y() < 0.01f,
+                 qPrintable(QString::number(object->min.y())));
+        QVERIFY(object->min.x() > ground.min.x() && object->max.x() < ground.max.x());
+        QVERIFY(object->min.z() > ground.min.z() && object->max.z() < ground.max.z());
+    }
+    QVERIFY(!house.overlapsOnTheGround(tree));
+
+    // The house's floor lies on its lowest plane; the depth buffer must tell
+    // it from the ground under it, or the two would flicker through each other.
+    const QMatrix4x4 houseModel = scene::modelMatrixOf(probe.house());
+    for (int corner = 0; corner < houseMesh.vertexCount; ++corner) {
+        const float *p = houseMesh.positions.constData() + 3 * corner;
+        const QVector3D floor = houseModel.map(QVector3D(p[0], p[1], p[2]));
+        if (floor.y() > house.min.y())
+            continue;
+        const QVector3D groundBelow(floor.x(), 0.0f, floor.z());
+        QVERIFY2(depthValue(view, floor) != depthValue(view, groundBelow),
+                 qPrintable(QString("floor corner %1 shares the ground's depth").arg(corner)));
+    }
+
+    // The shells are grown 0.11 (tree) and 0.15 (house) beyond their objects.
+    const Bounds houseOutline(scene::model("HouseOutline.dae"),
+                              scene::modelMatrixOf(probe.houseOutline()));
+    const Bounds treeOutline(scene::model("TreeOutline.dae"),
+                             scene::modelMatrixOf(probe.treeOutline()));
+    QVERIFY(houseOutline.enclosesWithin(house, 0.2f));
+    QVERIFY(treeOutline.enclosesWithin(tree, 0.2f));
+
     QVERIFY(probe.defaultProgram().isLinked());
     QVERIFY(probe.outliningProgram().isLinked());
     QVERIFY(probe.houseSelected());
@@ -356,13 +443,9 @@ void SceneTest::bandCoversTheLabels()
 
     const QImage frame = view.grab();
     const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
-    QImage chineseLabel(view.size(), QImage::Format_Grayscale8);
-    chineseLabel.fill(0);
     const QVector3D anchor(-2.0f, 4.6f, 0.0f);
-    QPainter(&chineseLabel)
-        .fillRect(QRectF(view.project(anchor), view.project(anchor + QVector3D(2.6f, -0.8f, 0)))
-                      .normalized(),
-                  Qt::white);
+    const QImage chineseLabel =
+        view.projection().rectangle(anchor, anchor + QVector3D(2.6f, -0.8f, 0));
 
     const QImage bandOverLabel = mask::intersection(mask::ring(house, 2, 4), chineseLabel);
     QVERIFY2(mask::count(bandOverLabel) > 30, "the band does not cross the label");
@@ -391,8 +474,7 @@ void SceneTest::frameIsOpaqueWithAnAlphaBuffer()
     if (selectTree) {
         const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
         const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
-        QVERIFY(view.click(
-            mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3)))));
+        QVERIFY(view.click(mask::wellInside(tree, house)));
         QVERIFY(view.probe().treeSelected());
     }
 

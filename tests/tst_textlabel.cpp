@@ -1,7 +1,7 @@
 #include "BitmapFontProbe.h"
+#include "Colours.h"
 #include "FontGlFixture.h"
 #include "MatrixCompare.h"
-#include "TextLabelProbe.h"
 #include "text/FontDescriptor.h"
 #include "text/TextLabel.h"
 
@@ -39,15 +39,21 @@ QMatrix4x4 scaledAt(const QVector3D &translation, float scaleX, float scaleY)
                       translation.z(), 0, 0, 0, 1);
 }
 
-bool isOrange(const QColor &color)
+// Where a world point lands in an image under `projView`, in pixels, top row
+// first.
+QPointF imagePoint(const QImage &image, const QMatrix4x4 &projView, const QVector3D &world)
 {
-    return color.red() > 240 && color.green() > 150 && color.green() < 180 && color.blue() < 20;
+    const QVector3D ndc = projView.map(world);
+    return QPointF((ndc.x() + 1) / 2 * image.width(), (1 - ndc.y()) / 2 * image.height());
 }
 
-// The image pixel under a point given in normalised device coordinates.
-QColor pixelAt(const QImage &image, float x, float y)
+// The matrix the font's program holds, as GL reports it.
+QVector<float> mvpUniform(QOpenGLShaderProgram &program)
 {
-    return image.pixelColor(int((x + 1) / 2 * image.width()), int((1 - y) / 2 * image.height()));
+    QVector<float> values(16, 0.0f);
+    QOpenGLContext::currentContext()->functions()->glGetUniformfv(
+        program.programId(), program.uniformLocation("uMvpMatrix"), values.data());
+    return values;
 }
 
 } // namespace
@@ -61,10 +67,10 @@ private slots:
     void cleanupTestCase();
     void placeGlyph_data();
     void placeGlyph();
-    void drawLeavesTheLastGlyphsMatrices();
     void emptyTextOnlyBindsTheFont();
     void primitivesDrawn_data();
     void primitivesDrawn();
+    void rendersOrangeWhereTheGlyphIsOpaque_data();
     void rendersOrangeWhereTheGlyphIsOpaque();
     void magnifiedEdgesStaySmooth();
 
@@ -125,29 +131,13 @@ void TextLabelTest::placeGlyph()
     QVERIFY2(qAbs(pen - nextPen) < 1e-6f, QByteArray::number(pen, 'g', 9));
 }
 
-void TextLabelTest::drawLeavesTheLastGlyphsMatrices()
-{
-    QMatrix4x4 projView;
-    projView.perspective(45, 1, 0.1f, 100);
-    projView.lookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
-
-    TextLabel label(heFont, QStringLiteral("He"));
-    label.setPosition({1, 2, 3});
-    label.draw(projView);
-
-    const QMatrix4x4 lastModel = scaledAt({1.4145f, 1.85f, 3}, 0.44f, 0.5f);
-    const TextLabelProbe probe{label};
-    QVERIFY2(nearlyEqual(probe.modelMatrix(), lastModel), text(probe.modelMatrix()));
-    QVERIFY2(nearlyEqual(probe.mvpMatrix(), projView * lastModel), text(probe.mvpMatrix()));
-}
-
 void TextLabelTest::emptyTextOnlyBindsTheFont()
 {
     TextLabel label(heFont, QStringLiteral("H"));
-    label.draw(QMatrix4x4());
-    const TextLabelProbe probe{label};
-    const QMatrix4x4 model = probe.modelMatrix();
-    const QMatrix4x4 mvp = probe.mvpMatrix();
+    QMatrix4x4 view;
+    view.translate(0.1f, 0.2f, 0.0f);
+    label.draw(view);
+    const QVector<float> matrix = mvpUniform(program);
 
     QOpenGLFunctions *f = QOpenGLContext::currentContext()->functions();
     f->glUseProgram(0);
@@ -157,13 +147,13 @@ void TextLabelTest::emptyTextOnlyBindsTheFont()
     other.translate(5, 5, 5);
     label.draw(other);
 
-    QCOMPARE(probe.modelMatrix(), model);
-    QCOMPARE(probe.mvpMatrix(), mvp);
     GLint current = 0;
     f->glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     QCOMPARE(GLuint(current), program.programId());
     f->glGetIntegerv(GL_TEXTURE_BINDING_2D, &current);
     QCOMPARE(GLuint(current), BitmapFontProbe{*heFont}.texture().textureId());
+    // No glyph was set: the font keeps the matrix of the last one drawn.
+    QCOMPARE(mvpUniform(program), matrix);
 }
 
 void TextLabelTest::primitivesDrawn_data()
@@ -209,29 +199,72 @@ void TextLabelTest::primitivesDrawn()
     QCOMPARE(f->glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Only H's rectangle of the fixture atlas is opaque, so the label shows
+// exactly H's box in orange. The box follows from the descriptor: H's quad is
+// 0.47 by 0.59 units, 0.02 left of its pen and 0.05 below the label's line;
+// the e before it moves the pen by 0.85 of its advance after its own offset,
+// -0.05 + 0.48 * 0.85 = 0.358.
+void TextLabelTest::rendersOrangeWhereTheGlyphIsOpaque_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector3D>("position");
+    QTest::addColumn<QMatrix4x4>("projView");
+    // The corners of H's quad in the world, top left and bottom right.
+    QTest::addColumn<QVector3D>("hTopLeft");
+    QTest::addColumn<QVector3D>("hBottomRight");
+
+    QTest::newRow("H first, no view")
+        << "He" << QVector3D(-0.5f, 0.5f, 0) << QMatrix4x4() << QVector3D(-0.52f, 0.45f, 0)
+        << QVector3D(-0.05f, -0.14f, 0);
+    QMatrix4x4 perspective;
+    perspective.perspective(45, 1, 0.1f, 100);
+    perspective.lookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+    QTest::newRow("H after e, in perspective")
+        << "eH" << QVector3D(-0.6f, 0.4f, 8) << perspective << QVector3D(-0.262f, 0.35f, 8)
+        << QVector3D(0.208f, -0.24f, 8);
+}
+
 void TextLabelTest::rendersOrangeWhereTheGlyphIsOpaque()
 {
-    // Only H's rectangle of the fixture atlas is opaque.
-    QOpenGLFramebufferObject target(64, 64);
+    QFETCH(QString, text);
+    QFETCH(QVector3D, position);
+    QFETCH(QMatrix4x4, projView);
+    QFETCH(QVector3D, hTopLeft);
+    QFETCH(QVector3D, hBottomRight);
+
+    QOpenGLFramebufferObject target(128, 128);
     QVERIFY(target.bind());
     QOpenGLFunctions *f = QOpenGLContext::currentContext()->functions();
-    f->glViewport(0, 0, 64, 64);
+    f->glViewport(0, 0, target.width(), target.height());
     f->glClearColor(0, 0, 0, 1);
     f->glClear(GL_COLOR_BUFFER_BIT);
 
-    TextLabel label(heFont, QStringLiteral("He"));
-    label.setPosition({-0.5f, 0.5f, 0});
-    label.draw(QMatrix4x4());
-    const QImage image = target.toImage();
+    TextLabel label(heFont, text);
+    label.setPosition(position);
+    label.draw(projView);
+    const QImage image = target.toImage().convertToFormat(QImage::Format_RGB32);
     target.release();
 
-    // H covers x -0.52..-0.05, y -0.14..0.45; e covers x -0.0855..0.3545, y -0.15..0.35.
-    for (const QPointF &inH : {QPointF(-0.285, 0.155), QPointF(-0.45, 0.4), QPointF(-0.1, -0.1)})
-        QVERIFY2(isOrange(pixelAt(image, inH.x(), inH.y())),
-                 qPrintable(pixelAt(image, inH.x(), inH.y()).name()));
-    for (const QPointF &outside :
-         {QPointF(0.15, 0.1), QPointF(-0.6, 0.155), QPointF(-0.285, 0.55), QPointF(-0.285, -0.25)})
-        QCOMPARE(pixelAt(image, outside.x(), outside.y()), QColor(Qt::black));
+    // A pixel's width round the box is left to rasterisation and filtering.
+    const QRectF box(imagePoint(image, projView, hTopLeft),
+                     imagePoint(image, projView, hBottomRight));
+    const QRectF surelyInside = box.adjusted(1, 1, -1, -1);
+    const QRectF perhapsInside = box.adjusted(-1, -1, 1, 1);
+    int orange = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            const QRgb pixel = image.pixel(x, y);
+            const QString where =
+                QString("pixel %1,%2 is %3").arg(x).arg(y).arg(QColor(pixel).name());
+            if (surelyInside.contains(centre)) {
+                QVERIFY2(isSolidOrange(pixel), qPrintable(where));
+                ++orange;
+            } else if (!perhapsInside.contains(centre)) {
+                QVERIFY2(pixel == qRgb(0, 0, 0), qPrintable(where));
+            }
+        }
+    QVERIFY2(orange > 200, qPrintable(QString::number(orange)));
 }
 
 // Ten screen pixels to an atlas pixel: a distance field sampled with linear

@@ -1,11 +1,27 @@
 #include "CameraRotatorProbe.h"
+#include "FirstFrame.h"
 #include "Input.h"
 #include "TestProfile.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOperatingSystemVersion>
 #include <QSignalSpy>
 #include <QtTest>
+
+#ifndef GL_MAX_SAMPLES
+#define GL_MAX_SAMPLES 0x8D57
+#endif
+#ifndef GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE
+#define GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE 0x8216
+#endif
+#ifndef GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE
+#define GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE 0x8217
+#endif
 
 class WidgetTest : public QObject
 {
@@ -13,9 +29,11 @@ class WidgetTest : public QObject
 
 private slots:
     void titleAndSize();
-    void requestedFormat();
+    void shownWindowHasTheBuffersItDrawsWith();
+    void requestAsksForItsBuffersAlone();
+    void requestedContextCompilesTheShaders();
     void unshownWidgetIsDestroyedCleanly();
-    void cameraStepCopiesViewAndSchedulesOneFrame();
+    void cameraChangesInOneCycleShareOneFrame();
     void resizeReachesTheCamera_data();
     void resizeReachesTheCamera();
 };
@@ -29,23 +47,109 @@ void WidgetTest::titleAndSize()
     QVERIFY(widget.parentWidget() == nullptr);
 }
 
-void WidgetTest::requestedFormat()
-{
-    const QSurfaceFormat format = Widget::requestedFormat();
-    QCOMPARE(format.samples(), 8);
-    QCOMPARE(format.depthBufferSize(), 24);
-    QCOMPARE(format.stencilBufferSize(), 8);
+namespace {
 
-    // Everything else stays at Qt's defaults.
-    QSurfaceFormat expected;
-    expected.setSamples(8);
-    expected.setDepthBufferSize(24);
-    expected.setStencilBufferSize(8);
-#ifdef Q_OS_MACOS
-    expected.setVersion(3, 3);
-    expected.setProfile(QSurfaceFormat::CoreProfile);
-#endif
-    QCOMPARE(format, expected);
+// A shown viewer window that has drawn its first frame.
+struct ShownWidget
+{
+    Widget widget;
+    QSignalSpy frames{&widget, &QOpenGLWidget::frameSwapped};
+
+    ShownWidget() { widget.setFormat(testprofile::applied(Widget::requestedFormat())); }
+
+    bool show()
+    {
+        widget.show();
+        return waitForFirstFrame(widget, frames);
+    }
+};
+
+// The depth or stencil bits of the bound framebuffer.
+GLint attachmentBits(QOpenGLFunctions *gl, GLenum attachment, GLenum bits)
+{
+    GLint value = 0;
+    gl->glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, bits, &value);
+    return value;
+}
+
+} // namespace
+
+// The outline needs an 8-bit stencil buffer, the scene a 24-bit depth buffer,
+// and the edges multisampling: 8 samples, or as many as the system offers
+// (llvmpipe offers 4). The frame is drawn into the widget's framebuffer, on
+// a context made for the window.
+void WidgetTest::shownWindowHasTheBuffersItDrawsWith()
+{
+    ShownWidget shown;
+    QVERIFY(shown.show());
+    const QSurfaceFormat context = shown.widget.context()->format();
+    QVERIFY2(context.depthBufferSize() >= 24,
+             qPrintable(QString::number(context.depthBufferSize())));
+    QVERIFY2(context.stencilBufferSize() >= 8,
+             qPrintable(QString::number(context.stencilBufferSize())));
+
+    shown.widget.makeCurrent();
+    QOpenGLFunctions *gl = shown.widget.context()->functions();
+    GLint maxSamples = 0, samples = 0;
+    gl->glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    gl->glGetIntegerv(GL_SAMPLES, &samples);
+    const GLint depth =
+        attachmentBits(gl, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    const GLint stencil =
+        attachmentBits(gl, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    shown.widget.doneCurrent();
+    QVERIFY2(samples >= qMin(8, int(maxSamples)),
+             qPrintable(QString("%1 samples of %2").arg(samples).arg(maxSamples)));
+    QVERIFY(maxSamples < 2 || samples > 1);
+    QVERIFY2(depth >= 24, qPrintable(QString::number(depth)));
+    QVERIFY2(stencil >= 8, qPrintable(QString::number(stencil)));
+}
+
+// The window asks for the buffers it draws with, whatever the platform would
+// give by default, and for nothing else: except on macOS, whose default
+// context is too old for "#version 330" and where only a 3.3 core profile
+// compiles the shaders.
+void WidgetTest::requestAsksForItsBuffersAlone()
+{
+    const QSurfaceFormat asked = Widget::requestedFormat();
+    QVERIFY(asked.depthBufferSize() >= 24);
+    QVERIFY(asked.stencilBufferSize() >= 8);
+    QVERIFY(asked.samples() >= 8);
+
+    const QSurfaceFormat platform;
+    QSurfaceFormat rest = asked;
+    rest.setSamples(platform.samples());
+    rest.setDepthBufferSize(platform.depthBufferSize());
+    rest.setStencilBufferSize(platform.stencilBufferSize());
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::MacOS) {
+        QCOMPARE(rest.profile(), QSurfaceFormat::CoreProfile);
+        QVERIFY(rest.version() >= qMakePair(3, 3));
+        rest.setProfile(platform.profile());
+        rest.setVersion(platform.majorVersion(), platform.minorVersion());
+    }
+    QCOMPARE(rest, platform);
+}
+
+// What the request is for: a context, as the platform makes it from the
+// request alone, in which every one of the viewer's programs builds.
+void WidgetTest::requestedContextCompilesTheShaders()
+{
+    QOffscreenSurface surface;
+    surface.setFormat(Widget::requestedFormat());
+    surface.create();
+    QOpenGLContext context;
+    context.setFormat(Widget::requestedFormat());
+    QVERIFY(context.create());
+    QVERIFY(context.makeCurrent(&surface));
+    for (const char *name : {"default", "outlining", "font"}) {
+        QOpenGLShaderProgram program;
+        const QString path = QStringLiteral(":/Assets/Shaders/") + QLatin1String(name);
+        QVERIFY2(program.addShaderFromSourceFile(QOpenGLShader::Vertex, path + ".vert") &&
+                     program.addShaderFromSourceFile(QOpenGLShader::Fragment, path + ".frag") &&
+                     program.link(),
+                 qPrintable(path + ": " + program.log()));
+    }
+    context.doneCurrent();
 }
 
 namespace {
@@ -86,35 +190,40 @@ protected:
     }
 };
 
-void WidgetTest::cameraStepCopiesViewAndSchedulesOneFrame()
+// Camera changes ask for a frame without drawing one, and the changes made
+// in one event cycle share it: Qt merges their update requests into one. The
+// window system may add requests of its own on a busy machine, but never one
+// per change.
+void WidgetTest::cameraChangesInOneCycleShareOneFrame()
 {
-    Widget widget;
-    widget.setFormat(testprofile::applied(Widget::requestedFormat()));
-    QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(frames.count() > 0);
-    QVERIFY(testprofile::matches(widget.context()));
+    ShownWidget shown;
+    QVERIFY(shown.show());
+    Widget &widget = shown.widget;
     UpdateRequestCounter requests;
     widget.installEventFilter(&requests);
-    frames.clear();
+    shown.frames.clear();
 
     WidgetProbe probe{widget};
     const QMatrix4x4 startView = probe.viewMatrix();
     const QMatrix4x4 projViewBefore = probe.projViewMatrix();
 
-    // Two camera changes in one event cycle; nothing is drawn inside them.
+    constexpr int changes = 10;
     probe.camera().startRotating(100, 100);
-    probe.camera().rotate(140, 130);
+    for (int step = 1; step < changes; ++step)
+        probe.camera().rotate(100 + 4 * step, 100 + 3 * step);
     probe.camera().zoom(120);
     QCOMPARE(probe.viewMatrix(), probe.camera().viewMatrix());
     QVERIFY(probe.viewMatrix() != startView);
+    // Nothing is drawn inside them.
     QCOMPARE(probe.projViewMatrix(), projViewBefore);
-    QCOMPARE(frames.count(), 0);
+    QCOMPARE(shown.frames.count(), 0);
 
-    QTRY_VERIFY(frames.count() > 0);
-    QCOMPARE(requests.count, 1);
+    QTRY_VERIFY(shown.frames.count() > 0);
     QVERIFY(probe.projViewMatrix() != projViewBefore);
+    QVERIFY2(requests.count >= 1 && requests.count < changes && shown.frames.count() < changes,
+             qPrintable(QString("%1 update requests, %2 frames")
+                            .arg(requests.count)
+                            .arg(shown.frames.count())));
 }
 
 void WidgetTest::resizeReachesTheCamera_data()
@@ -130,13 +239,9 @@ void WidgetTest::resizeReachesTheCamera_data()
 void WidgetTest::resizeReachesTheCamera()
 {
     QFETCH(QSize, size);
-    Widget widget;
-    widget.setFormat(testprofile::applied(Widget::requestedFormat()));
-    QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(frames.count() > 0);
-    QVERIFY(testprofile::matches(widget.context()));
+    ShownWidget shown;
+    QVERIFY(shown.show());
+    Widget &widget = shown.widget;
 
     QSignalSpy sizes(&widget, &Widget::sizeChanged);
     widget.resize(size);

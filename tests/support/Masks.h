@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Colours.h"
+
 #include <QImage>
 #include <QLineF>
 
@@ -51,6 +53,18 @@ inline QImage without(const QImage &a, const QImage &b)
     return combined(a, b, false);
 }
 
+inline QImage united(const QImage &a, const QImage &b)
+{
+    QImage result = a;
+    for (int y = 0; y < result.height(); ++y) {
+        uchar *row = result.scanLine(y);
+        for (int x = 0; x < result.width(); ++x)
+            if (isSet(b, x, y))
+                row[x] = 255;
+    }
+    return result;
+}
+
 // Pixels at least `radius` pixels inside the mask's edge.
 inline QImage eroded(const QImage &source, int radius)
 {
@@ -90,6 +104,13 @@ inline QPoint innermost(const QImage &area)
     return best;
 }
 
+// A point to click on `object` that no edge blurs: the innermost pixel at
+// least three pixels inside it and three pixels away from `other`.
+inline QPoint wellInside(const QImage &object, const QImage &other)
+{
+    return innermost(without(eroded(object, 3), dilated(other, 3)));
+}
+
 inline int count(const QImage &area)
 {
     int total = 0;
@@ -100,19 +121,6 @@ inline int count(const QImage &area)
 }
 
 } // namespace mask
-
-// The outline and text colour (1, 0.65, 0), allowing for edge blending.
-inline bool isOrange(QRgb pixel)
-{
-    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-    return r >= 200 && g >= 130 && g <= 200 && b <= 60 && r - g >= 50;
-}
-
-// Pure blue, the colour the tests give an outline to tell it from the text.
-inline bool isBlue(QRgb pixel)
-{
-    return qRed(pixel) <= 40 && qGreen(pixel) <= 40 && qBlue(pixel) >= 215;
-}
 
 // Share of the mask's pixels (in logical coordinates) whose colour in the
 // frame passes the test.

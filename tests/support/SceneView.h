@@ -1,18 +1,19 @@
 #pragma once
 
 #include "CameraPose.h"
+#include "FirstFrame.h"
 #include "Input.h"
 #include "Masks.h"
+#include "SceneLayout.h"
 #include "ScreenProjection.h"
 #include "TestProfile.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
-#include "geometry/ColladaLoader.h"
 
-#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
 
 // A shown viewer window, driven with mouse events as a user drives it, and
 // what the rendering tests need to find objects in its frames. Where things
@@ -23,24 +24,24 @@ class SceneView
 public:
     // Not square, so that a projection with its aspect ratio turned over shows.
     static constexpr QSize defaultSize{640, 400};
-    static constexpr QVector3D housePosition{0.0f, 0.001f, 0.0f};
-    static constexpr QVector3D treePosition{3.0f, 0.0f, 3.0f};
+    static constexpr QVector3D housePosition = scene::housePosition;
+    static constexpr QVector3D treePosition = scene::treePosition;
 
+    // A window placed at `position` before it is shown opens on the screen
+    // there, at that screen's pixel ratio.
     explicit SceneView(const QSize &size = defaultSize,
-                       const QSurfaceFormat &format = Widget::requestedFormat())
+                       const QSurfaceFormat &format = Widget::requestedFormat(),
+                       const std::optional<QPoint> &position = std::nullopt)
         : frames(&widget, &QOpenGLWidget::frameSwapped)
     {
         widget.setFormat(testprofile::applied(format));
         widget.resize(size);
+        if (position)
+            widget.move(*position);
         widget.show();
     }
 
-    bool waitForFirstFrame()
-    {
-        return QTest::qWaitForWindowExposed(&widget) &&
-               QTest::qWaitFor([this] { return frames.count() > 0; }, 10000) &&
-               testprofile::matches(widget.context());
-    }
+    bool waitForFirstFrame() { return ::waitForFirstFrame(widget, frames); }
 
     // A left click, and the frame whose pick pass has read it.
     bool click(const QPoint &at)
@@ -75,13 +76,7 @@ public:
         return projection().silhouette(mesh, offset);
     }
 
-    static MeshArrays model(const QString &name)
-    {
-        QFile file(":/Assets/Models/" + name);
-        if (!file.open(QIODevice::ReadOnly))
-            return MeshArrays();
-        return ColladaLoader::expand(file.readAll());
-    }
+    static MeshArrays model(const QString &name) { return scene::model(name); }
 
     Widget widget;
     QSignalSpy frames;

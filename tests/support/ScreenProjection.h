@@ -21,6 +21,17 @@ struct ScreenProjection
                        (1.0f - ndc.y()) * 0.5f * size.height());
     }
 
+    // The screen rectangle between two world points, one byte per pixel: the
+    // area of something flat that faces the camera, such as a label.
+    QImage rectangle(const QVector3D &corner, const QVector3D &opposite) const
+    {
+        QImage mask(size, QImage::Format_Grayscale8);
+        mask.fill(0);
+        QPainter(&mask).fillRect(QRectF(project(corner), project(opposite)).normalized(),
+                                 Qt::white);
+        return mask;
+    }
+
     // The silhouette of a mesh placed at `offset`, one byte per pixel.
     QImage silhouette(const MeshArrays &mesh, const QVector3D &offset) const
     {

@@ -17,12 +17,9 @@ struct WidgetProbe
     bool houseSelected() const { return widget.houseSelected; }
     bool treeSelected() const { return widget.treeSelected; }
     bool clickPending() const { return widget.clickPending; }
-    QPoint click() const { return QPoint(widget.clickX, widget.clickY); }
-    QVector3D housePosition() const { return widget.house->position; }
-    QVector3D treePosition() const { return widget.tree->position; }
-    QVector3D groundPosition() const { return widget.ground->position; }
-    QVector3D houseOutlinePosition() const { return widget.houseOutline->position; }
-    QVector3D treeOutlinePosition() const { return widget.treeOutline->position; }
+    const TexturedObject &ground() const { return *widget.ground; }
+    const TexturedObject &house() const { return *widget.house; }
+    const TexturedObject &tree() const { return *widget.tree; }
     OutlineObject &houseOutline() const { return *widget.houseOutline; }
     OutlineObject &treeOutline() const { return *widget.treeOutline; }
     // English, Russian, Chinese.
