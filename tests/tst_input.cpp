@@ -73,7 +73,6 @@ class InputTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void takesTheKeyboardFocusWhenShown();
     void movesTheCameraAsExpected_data();
     void movesTheCameraAsExpected();
@@ -88,27 +87,7 @@ private slots:
     void liftedOrCancelledTouchLeavesNoDragRunning();
     void helpShowsOverTheSceneUntilAKeyOrClick_data();
     void helpShowsOverTheSceneUntilAKeyOrClick();
-
-private:
-    QPoint insideTree(const SceneView &view) const;
-
-    MeshArrays houseMesh;
-    MeshArrays treeMesh;
 };
-
-void InputTest::initTestCase()
-{
-    houseMesh = SceneView::model("House.dae");
-    treeMesh = SceneView::model("Tree.dae");
-    QVERIFY(houseMesh.vertexCount > 0 && treeMesh.vertexCount > 0);
-}
-
-QPoint InputTest::insideTree(const SceneView &view) const
-{
-    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
-    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
-    return mask::wellInside(tree, house);
-}
 
 void InputTest::takesTheKeyboardFocusWhenShown()
 {
@@ -236,7 +215,7 @@ void InputTest::modifiedLeftPressNeverPicks()
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     const QImage before = view.grab();
-    QTest::mouseClick(&view.widget, Qt::LeftButton, modifiers, insideTree(view));
+    QTest::mouseClick(&view.widget, Qt::LeftButton, modifiers, view.pointOn("tree"));
     QVERIFY(!view.probe().clickPending());
     QCOMPARE(view.grab(), before);
     QVERIFY(view.probe().houseSelected());
@@ -256,7 +235,7 @@ void InputTest::tabSelectsAsAClickWould()
     {
         SceneView clicked;
         QVERIFY(clicked.waitForFirstFrame());
-        QVERIFY(clicked.click(insideTree(clicked)));
+        QVERIFY(clicked.click(clicked.pointOn("tree")));
         clickedTree = clicked.grab();
     }
     SceneView view;
@@ -305,7 +284,7 @@ void InputTest::tapsPickAndDragsDoNot()
     QFETCH(bool, picks);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
-    const QPoint onTree = insideTree(view);
+    const QPoint onTree = view.pointOn("tree");
     touchSequence(&view.widget, {{onTree}, {onTree + motion}, {}});
     QTRY_VERIFY(!view.probe().clickPending());
     view.grab();
@@ -365,7 +344,7 @@ void InputTest::helpShowsOverTheSceneUntilAKeyOrClick()
     QVERIFY2(qGray(help.pixel(middle)) < qGray(start.pixel(middle)),
              "the help's panel does not darken the middle");
 
-    const QPoint onTree = insideTree(view);
+    const QPoint onTree = view.pointOn("tree");
     if (dismissal == "F1")
         QTest::keyClick(&view.widget, Qt::Key_F1);
     else if (dismissal == "Escape")

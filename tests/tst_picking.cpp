@@ -28,8 +28,6 @@ private slots:
     void sessionRaisesNoGlError();
 
 private:
-    QPoint inside(const SceneView &view, const QString &target) const;
-
     MeshArrays houseMesh;
     MeshArrays treeMesh;
 };
@@ -40,21 +38,6 @@ void PickingTest::initTestCase()
     treeMesh = SceneView::model("Tree.dae");
     QVERIFY(houseMesh.vertexCount > 0);
     QVERIFY(treeMesh.vertexCount > 0);
-}
-
-// A point well inside what the target shows at the start: "house" or "tree"
-// away from the other, "ground" in front of both, "background" in a corner.
-QPoint PickingTest::inside(const SceneView &view, const QString &target) const
-{
-    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
-    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
-    if (target == "house")
-        return mask::wellInside(house, tree);
-    if (target == "tree")
-        return mask::wellInside(tree, house);
-    if (target == "ground")
-        return view.project(QVector3D(1.5f, 0, 5)).toPoint();
-    return QPoint(4, 4);
 }
 
 namespace {
@@ -178,7 +161,7 @@ void PickingTest::clickOnTheTreeMovesTheBand()
     QVERIFY(view.waitForFirstFrame());
     const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
     const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
-    const QPoint onTree = inside(view, "tree");
+    const QPoint onTree = view.pointOn("tree");
     QVERIFY(onTree.x() >= 0);
 
     QVERIFY(view.click(onTree));
@@ -220,7 +203,7 @@ void PickingTest::clicksThatChangeNothing()
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     const QImage before = view.grab();
-    const QPoint point = inside(view, target);
+    const QPoint point = view.pointOn(target);
     const qreal scale = qreal(before.width()) / view.size().width();
     const QRgb seen = before.pixel(point * scale);
     if (target == "ground")
@@ -274,7 +257,7 @@ void PickingTest::labelsFollowTheSelection()
     // Every target is looked for in the first picture; the camera never moves.
     QVector<QPoint> points;
     for (const QString &target : clicks)
-        points << inside(view, target);
+        points << view.pointOn(target);
     for (const QPoint &point : points)
         QVERIFY(view.click(point));
 

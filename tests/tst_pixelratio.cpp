@@ -40,7 +40,6 @@ private:
     static QPoint placeOn(int index);
     // Moves the window onto the monitor and waits until Qt has taken its scale.
     static bool moveTo(SceneView &view, int index);
-    QPoint inside(const SceneView &view, const QString &target) const;
 
     MeshArrays houseMesh;
     MeshArrays treeMesh;
@@ -76,19 +75,6 @@ bool PixelRatioTest::moveTo(SceneView &view, int index)
         20000);
 }
 
-// A point well inside what the target shows: "house" or "tree" away from
-// the other, "ground" in front of both.
-QPoint PixelRatioTest::inside(const SceneView &view, const QString &target) const
-{
-    const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
-    const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
-    if (target == "house")
-        return mask::wellInside(house, tree);
-    if (target == "tree")
-        return mask::wellInside(tree, house);
-    return view.project(QVector3D(1.5f, 0, 5)).toPoint();
-}
-
 void PixelRatioTest::clicksPickRightAfterTheMove_data()
 {
     QTest::addColumn<int>("from");
@@ -110,7 +96,7 @@ void PixelRatioTest::clicksPickRightAfterTheMove()
     QVERIFY2(moveTo(view, to), "the window did not settle on the other monitor");
     QCOMPARE(view.size(), QSize(480, 400));
 
-    QVERIFY(view.click(inside(view, "tree")));
+    QVERIFY(view.click(view.pointOn("tree")));
     QVERIFY(view.probe().treeSelected());
     const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
     const QImage tree = view.silhouette(treeMesh, SceneView::treePosition);
@@ -119,11 +105,11 @@ void PixelRatioTest::clicksPickRightAfterTheMove()
     const double treeBand = orangeShare(frame, mask::without(mask::ring(tree, 2, 3), house));
     QVERIFY2(treeBand > 0.9, qPrintable(QString::number(treeBand)));
 
-    QVERIFY(view.click(inside(view, "ground")));
+    QVERIFY(view.click(view.pointOn("ground")));
     QVERIFY(view.probe().treeSelected());
     QCOMPARE(view.grab(), frame);
 
-    QVERIFY(view.click(inside(view, "house")));
+    QVERIFY(view.click(view.pointOn("house")));
     QVERIFY(view.probe().houseSelected());
 }
 

@@ -78,6 +78,24 @@ public:
 
     static MeshArrays model(const QString &name) { return scene::model(name); }
 
+    // A point well inside what `target` shows at the expected pose: "house"
+    // or "tree" away from the other, "ground" in front of both, "background"
+    // in a corner.
+    QPoint pointOn(const QString &target) const
+    {
+        static const MeshArrays houseMesh = model("House.dae");
+        static const MeshArrays treeMesh = model("Tree.dae");
+        const QImage house = silhouette(houseMesh, housePosition);
+        const QImage tree = silhouette(treeMesh, treePosition);
+        if (target == "house")
+            return mask::wellInside(house, tree);
+        if (target == "tree")
+            return mask::wellInside(tree, house);
+        if (target == "ground")
+            return project(QVector3D(1.5f, 0, 5)).toPoint();
+        return QPoint(4, 4);
+    }
+
     Widget widget;
     QSignalSpy frames;
     CameraPose pose;
