@@ -29,7 +29,12 @@ test_packages=(
     xdotool x11-utils imagemagick valgrind libx11-dev
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     weston qtwayland5
+    desktop-file-utils appstream dpkg-dev file lintian
 )
+
+# What making the Debian package needs on top (preset package): CPack finds
+# the executable with file and its libraries' packages with dpkg-shlibdeps.
+package_packages=(dpkg-dev file)
 
 log_dir="$project_root/build/logs"
 
