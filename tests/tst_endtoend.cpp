@@ -1,15 +1,28 @@
-// Drives the real viewer executable with real X input (xdotool) and looks at
-// its window as a person would (ImageMagick's import).
+// Drives the real viewer executable with real input (xdotool) and looks at
+// its window as a person would (ImageMagick's import). Where the window is
+// shown is the run's choice, made in the environment, and every run expects
+// the same pictures:
+//   (default)                                the test's X server, scale 1;
+//   VIEWER_TEST_SCALE=2                      an X server with monitors of scale
+//                                            1 and 2, the window moved from the
+//                                            first to the second;
+//   VIEWER_TEST_DESKTOP=wayland              a Wayland desktop (weston), on an
+//                                            output of scale 1;
+//   VIEWER_TEST_DESKTOP=wayland with
+//   VIEWER_TEST_SCALE=2                      the same desktop, the window opened
+//                                            on its output of scale 2.
 #include "CameraPose.h"
 #include "Masks.h"
 #include "ScreenProjection.h"
 #include "TestProfile.h"
 #include "ViewerProcess.h"
-#include "XWindow.h"
+#include "ViewerWindow.h"
 #include "geometry/ColladaLoader.h"
 
 #include <QFile>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -18,6 +31,39 @@ MeshArrays model(const QString &name)
     QFile file(QStringLiteral(VIEWER_MODELS_DIR "/") + name);
     file.open(QIODevice::ReadOnly);
     return ColladaLoader::expand(file.readAll());
+}
+
+std::unique_ptr<ViewerWindow> windowOfThisRun()
+{
+    const int scale = qEnvironmentVariableIntValue("VIEWER_TEST_SCALE") == 2 ? 2 : 1;
+    if (qgetenv("VIEWER_TEST_DESKTOP") == "wayland")
+        return std::make_unique<WestonViewerWindow>(scale);
+    if (scale == 2)
+        return std::make_unique<MonitorsViewerWindow>();
+    return std::make_unique<X11ViewerWindow>();
+}
+
+// Neighbouring device pixels within one logical pixel that differ by more
+// than half the range in a channel. A frame drawn in logical pixels and
+// scaled up has none: a repeated pixel is equal to itself, and linear
+// filtering gives the device pixels of one logical pixel values at most a
+// quarter of the range apart. A frame drawn in device pixels has them along
+// its sharp edges.
+int sharpStepsWithinLogicalPixels(const QImage &frame, int scale)
+{
+    const auto step = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) > 128 || qAbs(qGreen(a) - qGreen(b)) > 128 ||
+               qAbs(qBlue(a) - qBlue(b)) > 128;
+    };
+    int steps = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            if (x % scale + 1 < scale && x + 1 < frame.width())
+                steps += step(frame.pixel(x, y), frame.pixel(x + 1, y));
+            if (y % scale + 1 < scale && y + 1 < frame.height())
+                steps += step(frame.pixel(x, y), frame.pixel(x, y + 1));
+        }
+    return steps;
 }
 
 } // namespace
@@ -31,6 +77,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void startsWithTheHouseOutlinedAndLabelled();
+    void panFollowsThePointerInLogicalPixels();
     void clickOnTheTreeSelectsIt();
     void clickOnTheGroundChangesNothing();
     void clickOnTheHouseSelectsItAgain();
@@ -39,21 +86,25 @@ private slots:
     void closingExitsWithStatusZero();
 
 private:
-    QImage settledGrab() const { return xwindow::settledGrab(window); }
-    void xdotool(const QStringList &arguments) const;
-    void click(const QPoint &at, int button = 1) const;
+    // Where the camera says each object is in a frame of the window.
+    struct Expected
+    {
+        ScreenProjection projection;
+        QImage house;
+        QImage tree;
+    };
+    Expected expected(const QImage &frame) const;
     // Orange pixels in the box where a label anchored at `anchor` hangs.
-    double labelShare(const QImage &frame, const ScreenProjection &projection,
-                      const QVector3D &anchor) const;
+    static double labelShare(const QImage &frame, const ScreenProjection &projection,
+                             const QVector3D &anchor);
+    static void verifyHouseSelected(const QImage &frame, const Expected &scene);
 
     ViewerProcess viewer;
-    QString window;
+    std::unique_ptr<ViewerWindow> window;
     // Where the camera should be after the input so far.
     CameraPose pose;
     MeshArrays houseMesh;
     MeshArrays treeMesh;
-    QImage house;
-    QImage tree;
 };
 
 void EndToEndTest::initTestCase()
@@ -61,20 +112,15 @@ void EndToEndTest::initTestCase()
     houseMesh = model("House.dae");
     treeMesh = model("Tree.dae");
     QVERIFY(houseMesh.vertexCount > 0 && treeMesh.vertexCount > 0);
-    const ScreenProjection projection = pose.screen(QSize(512, 512));
-    house = projection.silhouette(houseMesh, QVector3D(0, 0.001f, 0));
-    tree = projection.silhouette(treeMesh, QVector3D(3, 0, 3));
 
     // The viewer takes no settings, so the core run asks Mesa: this override
     // makes every context it creates a forward-compatible 3.3 core profile.
     QStringList settings;
     if (testprofile::coreRequested())
         settings << QStringLiteral("MESA_GL_VERSION_OVERRIDE=3.3FC");
-    QVERIFY(viewer.start(QStringLiteral(VIEWER_EXECUTABLE), settings));
-    window = xwindow::find(QStringLiteral("^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$"));
-    QVERIFY2(!window.isEmpty(), qPrintable("no window with the viewer's title; " + viewer.fate()));
-    const QByteArray geometry = xwindow::run("xdotool", {"getwindowgeometry", window});
-    QVERIFY2(geometry.contains("Geometry: 512x512"), geometry.constData());
+    window = windowOfThisRun();
+    const QString problem = window->open(viewer, QStringLiteral(VIEWER_EXECUTABLE), settings);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void EndToEndTest::cleanup()
@@ -87,106 +133,153 @@ void EndToEndTest::cleanupTestCase()
     viewer.stop();
 }
 
-void EndToEndTest::xdotool(const QStringList &arguments) const
+EndToEndTest::Expected EndToEndTest::expected(const QImage &frame) const
 {
-    xwindow::run("xdotool", arguments);
-}
-
-void EndToEndTest::click(const QPoint &at, int button) const
-{
-    xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()),
-             "click", QString::number(button)});
+    const ScreenProjection projection = pose.screen(window->logicalSize(frame));
+    return {projection, projection.silhouette(houseMesh, QVector3D(0, 0.001f, 0)),
+            projection.silhouette(treeMesh, QVector3D(3, 0, 3))};
 }
 
 double EndToEndTest::labelShare(const QImage &frame, const ScreenProjection &projection,
-                                const QVector3D &anchor) const
+                                const QVector3D &anchor)
 {
     const QPointF topLeft = projection.project(anchor);
     const QPointF bottomRight = projection.project(anchor + QVector3D(2.5f, -0.8f, 0));
-    QImage box(frame.size(), QImage::Format_Grayscale8);
+    QImage box(projection.size, QImage::Format_Grayscale8);
     box.fill(0);
     QPainter(&box).fillRect(QRectF(topLeft, bottomRight).normalized(), Qt::white);
     return orangeShare(frame, box);
 }
 
+void EndToEndTest::verifyHouseSelected(const QImage &frame, const Expected &scene)
+{
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
+    QCOMPARE(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 4),
+                                              mask::dilated(scene.house, 12))),
+             0.0);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 4.6f, 0)) > 0.05);
+}
+
 void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
 {
-    const QImage frame = settledGrab();
-    QCOMPARE(frame.size(), QSize(512, 512));
-    const ScreenProjection projection = pose.screen(frame.size());
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
-    QCOMPARE(orangeShare(frame, mask::without(mask::ring(tree, 2, 4), mask::dilated(house, 12))),
-             0.0);
-    QVERIFY(labelShare(frame, projection, QVector3D(-2, 6, 0)) > 0.05);
-    QVERIFY(labelShare(frame, projection, QVector3D(-2, 4.6f, 0)) > 0.05);
+    const QImage frame = window->settledGrab();
+    QCOMPARE(frame.size(), QSize(512, 512) * window->scale());
+    verifyHouseSelected(frame, expected(frame));
+    if (window->scale() > 1)
+        QVERIFY2(sharpStepsWithinLogicalPixels(frame, window->scale()) > 100,
+                 "the frame is drawn at fewer pixels than the screen has and scaled up");
+}
+
+// A right drag pans the scene by one unit per 100 logical pixels, so the
+// pointer's device pixels reach the viewer as logical ones at the screen's
+// scale. The drag back leaves the camera where it started.
+void EndToEndTest::panFollowsThePointerInLogicalPixels()
+{
+    const QImage before = window->settledGrab();
+    const QPoint centre = QRect(QPoint(), window->logicalSize(before)).center();
+    const QPoint drag(-64, 0);
+    window->drag(centre, centre + drag, 3);
+    pose.pan(drag);
+    const QImage panned = window->changedGrab(before);
+    const Expected pannedScene = expected(panned);
+    // Back before any check, so that a failure here leaves the camera where
+    // the later steps expect it.
+    window->drag(centre, centre - drag, 3);
+    pose.pan(-drag);
+    const QImage back = window->changedGrab(panned);
+
+    QVERIFY(panned != before);
+    verifyHouseSelected(panned, pannedScene);
+    if (QTest::currentTestFailed())
+        return;
+    verifyHouseSelected(back, expected(back));
 }
 
 void EndToEndTest::clickOnTheTreeSelectsIt()
 {
-    click(mask::innermost(mask::without(mask::eroded(tree, 3), mask::dilated(house, 3))));
-    const QImage frame = settledGrab();
-    const ScreenProjection projection = pose.screen(frame.size());
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 4), mask::dilated(tree, 12))) <
-            0.02);
-    QVERIFY(labelShare(frame, projection, QVector3D(1, 5, 3)) > 0.05);
-    QVERIFY(labelShare(frame, projection, QVector3D(1, 3.6f, 3)) > 0.05);
+    const QImage before = window->settledGrab();
+    const Expected start = expected(before);
+    window->click(
+        mask::innermost(mask::without(mask::eroded(start.tree, 3), mask::dilated(start.house, 3))),
+        1);
+    const QImage frame = window->changedGrab(before);
+    const Expected scene = expected(frame);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 4),
+                                             mask::dilated(scene.tree, 12))) < 0.02);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 3.6f, 3)) > 0.05);
 }
 
 void EndToEndTest::clickOnTheGroundChangesNothing()
 {
-    const QImage before = settledGrab();
-    const QPoint ground = pose.screen(before.size()).project(QVector3D(1.5f, 0, 5)).toPoint();
-    const QRgb seen = before.pixel(ground);
+    const QImage before = window->settledGrab();
+    const QPoint ground = expected(before).projection.project(QVector3D(1.5f, 0, 5)).toPoint();
+    const QRgb seen = before.pixel(ground * window->scale());
     QVERIFY(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60);
-    click(ground);
-    QCOMPARE(settledGrab(), before);
+    window->click(ground, 1);
+    QCOMPARE(window->settledGrab(), before);
 }
 
 void EndToEndTest::clickOnTheHouseSelectsItAgain()
 {
-    click(mask::innermost(mask::without(mask::eroded(house, 3), mask::dilated(tree, 3))));
-    const QImage frame = settledGrab();
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(house, 2, 3), tree)) > 0.9);
-    QVERIFY(labelShare(frame, pose.screen(frame.size()), QVector3D(-2, 6, 0)) > 0.05);
+    const QImage before = window->settledGrab();
+    const Expected start = expected(before);
+    window->click(
+        mask::innermost(mask::without(mask::eroded(start.house, 3), mask::dilated(start.tree, 3))),
+        1);
+    const QImage frame = window->changedGrab(before);
+    const Expected scene = expected(frame);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05);
 }
 
 void EndToEndTest::dragsAndWheelMoveTheCamera()
 {
-    const QString x = "256", y = "256";
-    const QStringList drags[] = {
-        {"mousemove", "--window", window, x, y, "mousedown", "2", "mousemove", "--window", window,
-         "300", "280", "mouseup", "2"},
-        {"mousemove", "--window", window, x, y, "mousedown", "3", "mousemove", "--window", window,
-         "220", "270", "mouseup", "3"},
-        {"mousemove", "--window", window, x, y, "click", "4"},
-        {"mousemove", "--window", window, x, y, "click", "5", "click", "5"},
+    const QImage start = window->settledGrab();
+    const QSize size = window->logicalSize(start);
+    const QPoint centre = QRect(QPoint(), size).center() + QPoint(1, 1);
+    const QPoint turn(44, 24), pan(-36, 14);
+    const std::function<void()> inputs[] = {
+        [&] { window->drag(centre, centre + turn, 2); },
+        [&] { window->drag(centre, centre + pan, 3); },
+        [&] { window->click(centre, 4); },
+        [&] {
+            window->click(centre, 5);
+            window->click(centre, 5);
+        },
     };
-    for (const QStringList &drag : drags) {
-        const QImage before = settledGrab();
-        xdotool(drag);
-        QVERIFY2(settledGrab() != before, qPrintable(drag.join(' ')));
+    QImage before = start;
+    for (int input = 0; input < int(std::size(inputs)); ++input) {
+        inputs[input]();
+        const QImage after = window->changedGrab(before);
+        QVERIFY2(after != before,
+                 qPrintable(QStringLiteral("input %1 changed nothing").arg(input)));
+        before = after;
     }
-    pose.turn(QPoint(44, 24), QSize(512, 512));
-    pose.pan(QPoint(-36, 14));
+    pose.turn(turn, size);
+    pose.pan(pan);
     pose.zoom(120 - 2 * 120);
 }
 
 // The band still hugs the house where the new window's aspect ratio puts it.
 void EndToEndTest::resizeKeepsTheScene()
 {
-    xdotool({"windowsize", window, "640", "400"});
-    const QImage frame = settledGrab();
-    QCOMPARE(frame.size(), QSize(640, 400));
-    const ScreenProjection projection = pose.screen(frame.size());
-    const QImage movedHouse = projection.silhouette(houseMesh, QVector3D(0, 0.001f, 0));
-    const QImage movedTree = projection.silhouette(treeMesh, QVector3D(3, 0, 3));
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(movedHouse, 2, 3), movedTree)) > 0.9);
+    const QSize size(640, 400);
+    const QImage before = window->settledGrab();
+    const QString problem = window->resize(size);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QImage frame = window->changedGrab(before);
+    QCOMPARE(window->logicalSize(frame), size);
+    const Expected scene = expected(frame);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
 }
 
 void EndToEndTest::closingExitsWithStatusZero()
 {
-    xwindow::requestClose(window);
+    const QString problem = window->close();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(viewer.waitForExit(10000));
     QVERIFY(viewer.exitedWithStatusZero());
 }

@@ -39,9 +39,10 @@ inline QString find(const QString &pattern)
     return QString();
 }
 
+// Uncompressed: import takes half the time it needs to write a PNG.
 inline QImage grab(const QString &window)
 {
-    return QImage::fromData(run("import", {"-window", window, "png:-"}), "PNG")
+    return QImage::fromData(run("import", {"-window", window, "ppm:-"}), "PPM")
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -60,17 +61,63 @@ inline bool painted(const QImage &image)
 
 // Grabs until two painted grabs agree, so that the frames that start-up or
 // input asked for are shown; a busy machine may take seconds for the first.
-inline QImage settledGrab(const QString &window)
+template <typename Grab> QImage settled(Grab grab)
 {
-    QImage previous = grab(window);
+    QImage previous = grab();
     for (int attempt = 0; attempt < 60; ++attempt) {
         QTest::qWait(250);
-        const QImage current = grab(window);
+        const QImage current = grab();
         if (current == previous && painted(current))
             return current;
         previous = current;
     }
     return previous;
+}
+
+// Grabs until the picture differs from `before`, then until it settles: on a
+// busy machine the viewer may take longer to answer input than two grabs
+// take to agree.
+template <typename Grab> QImage changed(Grab grab, const QImage &before)
+{
+    const bool changedInTime = QTest::qWaitFor(
+        [&] {
+            const QImage current = grab();
+            return !current.isNull() && current != before;
+        },
+        15000);
+    // Unchanged: the caller's checks tell what is missing.
+    return changedInTime ? settled(grab) : grab();
+}
+
+inline QImage settledGrab(const QString &window)
+{
+    return settled([&window] { return grab(window); });
+}
+
+// The X and Y that `xdotool <command> --shell` prints.
+inline QPoint shellPoint(const QStringList &command)
+{
+    QPoint at(-1, -1);
+    const QStringList arguments = QStringList{command.first(), "--shell"} + command.mid(1);
+    for (const QByteArray &line : run("xdotool", arguments).split('\n')) {
+        if (line.startsWith("X="))
+            at.setX(line.mid(2).toInt());
+        else if (line.startsWith("Y="))
+            at.setY(line.mid(2).toInt());
+    }
+    return at;
+}
+
+// The window's top left corner on the screen.
+inline QPoint position(const QString &window)
+{
+    return shellPoint({"getwindowgeometry", window});
+}
+
+// Where the pointer is on the screen.
+inline QPoint pointer()
+{
+    return shellPoint({"getmouselocation"});
 }
 
 inline void requestClose(const QString &window)
