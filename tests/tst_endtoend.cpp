@@ -81,6 +81,8 @@ private slots:
     void clickOnTheTreeSelectsIt();
     void clickOnTheGroundChangesNothing();
     void clickOnTheHouseSelectsItAgain();
+    void keysAndModifiedDragsMoveTheCamera();
+    void tabSelectsTheTreeAndHomeGivesBackTheStart();
     void dragsAndWheelMoveTheCamera();
     void resizeKeepsTheScene();
     void closingExitsWithStatusZero();
@@ -103,6 +105,8 @@ private:
     std::unique_ptr<ViewerWindow> window;
     // Where the camera should be after the input so far.
     CameraPose pose;
+    // What the window showed at the start.
+    QImage startPicture;
     MeshArrays houseMesh;
     MeshArrays treeMesh;
 };
@@ -164,6 +168,7 @@ void EndToEndTest::verifyHouseSelected(const QImage &frame, const Expected &scen
 void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
 {
     const QImage frame = window->settledGrab();
+    startPicture = frame;
     QCOMPARE(frame.size(), QSize(512, 512) * window->scale());
     verifyHouseSelected(frame, expected(frame));
     if (window->scale() > 1)
@@ -233,6 +238,70 @@ void EndToEndTest::clickOnTheHouseSelectsItAgain()
     const Expected scene = expected(frame);
     QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
     QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05);
+}
+
+// Ctrl and Shift with the left button orbit and pan as the middle and the
+// right button do, and never select; each key is worth a 10-pixel drag or a
+// wheel notch. The band hugging the house where the expected camera puts it
+// shows both.
+void EndToEndTest::keysAndModifiedDragsMoveTheCamera()
+{
+    const QImage start = window->settledGrab();
+    const QSize size = window->logicalSize(start);
+    const QPoint centre = QRect(QPoint(), size).center() + QPoint(1, 1);
+    const QPoint turn(30, 20), pan(-20, 10);
+    const std::function<void()> inputs[] = {
+        [&] {
+            ViewerWindow::hold("ctrl");
+            window->drag(centre, centre + turn, 1);
+            ViewerWindow::release("ctrl");
+            pose.turn(turn, size);
+        },
+        [&] {
+            ViewerWindow::hold("shift");
+            window->drag(centre, centre + pan, 1);
+            ViewerWindow::release("shift");
+            pose.pan(pan);
+        },
+        [&] {
+            ViewerWindow::press({"Right", "Up", "shift+Left", "plus"});
+            pose.turn(QPoint(10, 0), size);
+            pose.turn(QPoint(0, -10), size);
+            pose.pan(QPoint(-10, 0));
+            pose.zoom(120);
+        },
+    };
+    QImage before = start;
+    for (int input = 0; input < int(std::size(inputs)); ++input) {
+        inputs[input]();
+        const QImage after = window->changedGrab(before);
+        QVERIFY2(after != before,
+                 qPrintable(QStringLiteral("input %1 changed nothing").arg(input)));
+        verifyHouseSelected(after, expected(after));
+        before = after;
+    }
+}
+
+// Tab selects the other object as a click on it would; Home brings the
+// camera back to its start, pixel for pixel, and keeps the selection.
+void EndToEndTest::tabSelectsTheTreeAndHomeGivesBackTheStart()
+{
+    const QImage before = window->settledGrab();
+    ViewerWindow::press({"Tab"});
+    const QImage frame = window->changedGrab(before);
+    const Expected scene = expected(frame);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05);
+
+    ViewerWindow::press({"Home"});
+    pose = CameraPose();
+    const QImage home = window->changedGrab(frame);
+    const Expected start = expected(home);
+    QVERIFY(orangeShare(home, mask::without(mask::ring(start.tree, 2, 3), start.house)) > 0.9);
+    ViewerWindow::press({"shift+Tab"});
+    const QImage houseAgain = window->changedGrab(home);
+    verifyHouseSelected(houseAgain, expected(houseAgain));
+    QCOMPARE(houseAgain, startPicture);
 }
 
 void EndToEndTest::dragsAndWheelMoveTheCamera()

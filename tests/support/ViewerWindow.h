@@ -40,6 +40,16 @@ public:
     // else why it could not be.
     virtual QString close() = 0;
 
+    // Keys go where a person's go: to the window with the keyboard focus,
+    // which the viewer takes when it is shown. `keys` are xdotool's names
+    // ("Right", "shift+Tab"); hold() keeps one down until release().
+    static void press(const QStringList &keys)
+    {
+        xwindow::run("xdotool", QStringList{"key", "--delay", "50"} + keys);
+    }
+    static void hold(const QString &key) { xwindow::run("xdotool", {"keydown", key}); }
+    static void release(const QString &key) { xwindow::run("xdotool", {"keyup", key}); }
+
     QImage settledGrab()
     {
         return xwindow::settled([this] { return grab(); });
