@@ -100,6 +100,7 @@ private:
     static double labelShare(const QImage &frame, const ScreenProjection &projection,
                              const QVector3D &anchor);
     static void verifyHouseSelected(const QImage &frame, const Expected &scene);
+    static void verifyTreeSelected(const QImage &frame, const Expected &scene);
 
     ViewerProcess viewer;
     std::unique_ptr<ViewerWindow> window;
@@ -165,6 +166,15 @@ void EndToEndTest::verifyHouseSelected(const QImage &frame, const Expected &scen
     QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 4.6f, 0)) > 0.05);
 }
 
+void EndToEndTest::verifyTreeSelected(const QImage &frame, const Expected &scene)
+{
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
+    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 4),
+                                             mask::dilated(scene.tree, 12))) < 0.02);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05);
+    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 3.6f, 3)) > 0.05);
+}
+
 void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
 {
     const QImage frame = window->settledGrab();
@@ -205,16 +215,9 @@ void EndToEndTest::clickOnTheTreeSelectsIt()
 {
     const QImage before = window->settledGrab();
     const Expected start = expected(before);
-    window->click(
-        mask::innermost(mask::without(mask::eroded(start.tree, 3), mask::dilated(start.house, 3))),
-        1);
+    window->click(mask::wellInside(start.tree, start.house), 1);
     const QImage frame = window->changedGrab(before);
-    const Expected scene = expected(frame);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 4),
-                                             mask::dilated(scene.tree, 12))) < 0.02);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 3.6f, 3)) > 0.05);
+    verifyTreeSelected(frame, expected(frame));
 }
 
 void EndToEndTest::clickOnTheGroundChangesNothing()
@@ -231,9 +234,7 @@ void EndToEndTest::clickOnTheHouseSelectsItAgain()
 {
     const QImage before = window->settledGrab();
     const Expected start = expected(before);
-    window->click(
-        mask::innermost(mask::without(mask::eroded(start.house, 3), mask::dilated(start.tree, 3))),
-        1);
+    window->click(mask::wellInside(start.house, start.tree), 1);
     const QImage frame = window->changedGrab(before);
     const Expected scene = expected(frame);
     QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
@@ -289,9 +290,7 @@ void EndToEndTest::tabSelectsTheTreeAndHomeGivesBackTheStart()
     const QImage before = window->settledGrab();
     ViewerWindow::press({"Tab"});
     const QImage frame = window->changedGrab(before);
-    const Expected scene = expected(frame);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05);
+    verifyTreeSelected(frame, expected(frame));
 
     ViewerWindow::press({"Home"});
     pose = CameraPose();
