@@ -36,6 +36,10 @@ QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fra
 
 } // namespace
 
+// Just above the ground, so that the two never fight over depth.
+const QVector3D Widget::housePosition(0.0f, 0.001f, 0.0f);
+const QVector3D Widget::treePosition(3.0f, 0.0f, 3.0f);
+
 Widget::Widget()
     : QOpenGLWidget(nullptr), cameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f),
       controls(cameraRotator), houseTextEn(QStringLiteral("Hello house!")),
@@ -73,6 +77,8 @@ void Widget::releaseGl()
     if (!defaultProgram)
         return;
     makeCurrent();
+    passes = FramePasses();
+    views.releaseGl();
     deleteAndClear(ground);
     deleteAndClear(house);
     deleteAndClear(houseOutline);
@@ -188,6 +194,9 @@ void Widget::initializeGL()
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
     createLabels();
+    passes = FramePasses({ground, house, tree, houseOutline, treeOutline,
+                          {latinLabel, cyrillicLabel, chineseLabel}, defaultProgram, fontProgram});
+    views.createGl(outliningProgram);
     // A context that replaces an earlier one need not get a resizeGL.
     if (pickSize.isValid())
         createPickFramebuffer(pickSize.width(), pickSize.height());
@@ -241,10 +250,6 @@ void Widget::setGlobalState()
 void Widget::buildScenePrograms()
 {
     defaultProgram = newProgram(":/Assets/Shaders/default.vert", ":/Assets/Shaders/default.frag");
-    defaultProgram->bind();
-    pickColorLocation = defaultProgram->uniformLocation("uPickColor");
-    clickLocation = defaultProgram->uniformLocation("uClick");
-
     outliningProgram =
         newProgram(":/Assets/Shaders/outlining.vert", ":/Assets/Shaders/outlining.frag");
 }
@@ -257,15 +262,14 @@ void Widget::createSceneObjects()
 
     house = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/House.dae"),
                                ":/Assets/Models/House.png");
-    // Just above the ground, so that the two never fight over depth.
-    house->position = QVector3D(0.0f, 0.001f, 0.0f);
+    house->position = housePosition;
     houseOutline =
         new OutlineObject(outliningProgram, loader.load(":/Assets/Models/HouseOutline.dae"));
     houseOutline->position = house->position;
 
     tree = new TexturedObject(defaultProgram, loader.load(":/Assets/Models/Tree.dae"),
                               ":/Assets/Models/Tree.png");
-    tree->position = QVector3D(3.0f, 0.0f, 3.0f);
+    tree->position = treePosition;
     treeOutline =
         new OutlineObject(outliningProgram, loader.load(":/Assets/Models/TreeOutline.dae"));
     treeOutline->position = tree->position;
@@ -310,13 +314,6 @@ void Widget::placeLabels()
         placement.label->setPosition(QVector3D(at.x() - 2.0f, height, at.z()));
         placement.label->setText(houseSelected ? placement.houseText : placement.treeText);
     }
-}
-
-void Widget::drawLabels()
-{
-    latinLabel->draw(projViewMatrix);
-    cyrillicLabel->draw(projViewMatrix);
-    chineseLabel->draw(projViewMatrix);
 }
 
 void Widget::resizeGL(int w, int h)
@@ -406,55 +403,35 @@ void Widget::paintGL()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     projViewMatrix = projMatrix * viewMatrix;
-    if (houseSelected)
-        drawScene(tree, house, houseOutline);
-    else if (treeSelected)
-        drawScene(house, tree, treeOutline);
+    // Exactly one of the two is selected.
+    views.draw(passes, projViewMatrix, houseSelected);
 
     glStencilMask(0x00);
     if (clickPending)
         pick();
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    if (helpShown)
-        paintHelp();
+    if (helpShown || views.hasCaption())
+        paintOverlays();
 }
 
-// QPainter draws with client-side vertex arrays, which a bound buffer or
-// vertex array object would take over, and it leaves GL's defaults behind:
-// the frame's vertex array and global state are set again afterwards.
-void Widget::paintHelp()
+// The view's caption and the help, over the GL frame. QPainter draws with
+// client-side vertex arrays, which a bound buffer or vertex array object
+// would take over, and it leaves GL's defaults behind: the frame's vertex
+// array and global state are set again afterwards.
+void Widget::paintOverlays()
 {
     vertexArray.release();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     {
         QPainter painter(this);
-        ControlsHelp::paint(painter, rect());
+        views.paintCaption(painter, rect());
+        if (helpShown)
+            ControlsHelp::paint(painter, rect());
     }
     vertexArray.bind();
     setGlobalState();
     // GL starts with multisampling on, and QPainter turns it off at its end.
     glEnable(GL_MULTISAMPLE);
-}
-
-// The selected object marks its whole silhouette with 1 in the stencil buffer,
-// hidden parts included; its outline then shows only outside that mark, in
-// front of everything, the labels included.
-void Widget::drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline)
-{
-    glStencilMask(0x00);
-    ground->draw(projViewMatrix);
-    unselected->draw(projViewMatrix);
-
-    glStencilMask(0xFF);
-    selected->draw(projViewMatrix);
-
-    glStencilMask(0x00);
-    drawLabels();
-
-    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-    glDisable(GL_DEPTH_TEST);
-    outline->draw(projViewMatrix);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)
@@ -499,8 +476,22 @@ void Widget::keyPressEvent(QKeyEvent *event)
     // Any key hides the help; F1 and ? only toggle it.
     if (event->key() != Qt::Key_F1 && event->key() != Qt::Key_Question && hideHelp())
         return;
-    if (!controls.keyPress(event))
+    if (views.keyPress(event))
+        update();
+    else if (!controls.keyPress(event))
         QOpenGLWidget::keyPressEvent(event);
+}
+
+void Widget::showView(PassViews::View view)
+{
+    views.show(view);
+    update();
+}
+
+void Widget::setCaptionShown(bool shown)
+{
+    views.setCaptionShown(shown);
+    update();
 }
 
 void Widget::onOtherObjectRequested()
@@ -593,25 +584,17 @@ void Widget::select(bool house)
     placeLabels();
 }
 
-// Leaves the pick framebuffer bound, for reading, and the default program in
-// pick mode; endPickPass() undoes both.
+// Leaves the pick framebuffer bound, for reading; endPickPass() binds the
+// window's again.
 void Widget::drawPickImage(const QRect &area)
 {
-    defaultProgram->bind();
-    defaultProgram->setUniformValue(clickLocation, 1);
-
     glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
     glViewport(0, 0, pickSize.width(), pickSize.height());
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x(), area.y(), area.width(), area.height());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // Both objects draw with the default program, which stays bound throughout.
-    defaultProgram->setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
-    house->draw(projViewMatrix);
-    defaultProgram->setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
-    tree->draw(projViewMatrix);
+    passes.drawPickColours(projViewMatrix);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -619,6 +602,4 @@ void Widget::endPickPass()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pickSize.width(), pickSize.height());
-    defaultProgram->bind();
-    defaultProgram->setUniformValue(clickLocation, 0);
 }

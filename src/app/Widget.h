@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FramePasses.h"
+#include "app/PassViews.h"
 #include "app/SceneControls.h"
 #include "camera/CameraRotator.h"
 #include "geometry/OutlineObject.h"
@@ -31,6 +33,20 @@ public:
     // except on macOS, whose default context is too old for the shaders.
     static QSurfaceFormat requestedFormat();
 
+    // What the window shows: the frame, or one of the passes that build it.
+    PassViews::View shownView() const { return views.current(); }
+    void showView(PassViews::View view);
+    // The pictures of how a frame is built show the views without captions.
+    void setCaptionShown(bool shown);
+
+    // Where the scene stands and how the camera sees it, for the tools that
+    // draw about it.
+    static const QVector3D housePosition;
+    static const QVector3D treePosition;
+    bool isHouseSelected() const { return houseSelected; }
+    const QMatrix4x4 &cameraView() const { return viewMatrix; }
+    const QMatrix4x4 &cameraProjection() const { return projMatrix; }
+
 signals:
     void sizeChanged(float w, float h);
 
@@ -57,8 +73,6 @@ protected:
 private:
     // The tests read private state through this.
     friend struct WidgetProbe;
-    // Reads the frame's passes back for the pictures of how it works.
-    friend class PictureWidget;
 
     QString offeredOpenGL();
     void reportMissingOpenGL();
@@ -70,13 +84,11 @@ private:
     void createSceneObjects();
     void createLabels();
     void placeLabels();
-    void drawLabels();
     QSize deviceSize(int w, int h) const;
     void matchPickFramebufferToWidget();
     void deletePickFramebuffer();
     void createPickFramebuffer(int width, int height);
-    void drawScene(TexturedObject *unselected, TexturedObject *selected, OutlineObject *outline);
-    void paintHelp();
+    void paintOverlays();
     bool hideHelp();
     void requestPick(const QPoint &at);
     void select(bool house);
@@ -101,6 +113,9 @@ private:
     OutlineObject *treeOutline = nullptr;
     CameraRotator cameraRotator;
     SceneControls controls;
+    // Made with the scene on each context, emptied with it.
+    FramePasses passes;
+    PassViews views;
     QOpenGLShaderProgram *fontProgram = nullptr;
     BitmapFont *latinFont = nullptr;
     TextLabel *latinLabel = nullptr;
@@ -120,8 +135,6 @@ private:
     // The pick framebuffer and the frame's viewport, in device pixels.
     QSize pickSize;
     bool clickPending = false;
-    int pickColorLocation = -1;
-    int clickLocation = -1;
     int clickX = 0;
     int clickY = 0;
     // The sample count the first context was asked for; -1 before that.

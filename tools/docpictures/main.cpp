@@ -1,16 +1,19 @@
 // Draws the pictures of docs/how-it-works.md with the viewer itself: the
-// frame at the start view and after the tree is clicked, and what each of
-// its passes leaves in the GL buffers. Usage: docpictures OUTPUT_DIRECTORY
+// frame at the start view and after the tree is clicked, and the window's
+// views of each of its passes. Usage: docpictures OUTPUT_DIRECTORY
 
 #include "CameraDiagram.h"
 #include "GlyphPicture.h"
-#include "PictureWidget.h"
+#include "app/Widget.h"
+#include "text/BitmapFont.h"
+#include "text/FontDescriptor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
 #include <QPainter>
 #include <QTextStream>
 #include <QWindow>
@@ -24,6 +27,17 @@ const QVector3D treeClickOffset(0.0f, 1.2f, 0.0f);
 const QString comparedGlyph = QStringLiteral("S");
 constexpr int glyphMagnification = 5;
 constexpr int markerRadius = 12;
+
+using View = PassViews::View;
+
+// The passes of one frame, as the window's views show them.
+struct PassPictures
+{
+    QImage stencil;
+    QImage shell;
+    QImage band;
+    QImage pick;
+};
 
 bool fail(const QString &message)
 {
@@ -77,6 +91,33 @@ bool save(QImage image, const QDir &directory, const QString &name)
     return image.save(path, "PNG", 9) || fail("cannot write " + path);
 }
 
+// The window pixel (top-left origin) that the world point projects to.
+QPoint windowPixel(const Widget &widget, const QVector3D &world)
+{
+    const QVector3D ndc = (widget.cameraProjection() * widget.cameraView()).map(world);
+    return QPoint(static_cast<int>((ndc.x() + 1.0f) / 2.0f * static_cast<float>(widget.width())),
+                  static_cast<int>((1.0f - ndc.y()) / 2.0f * static_cast<float>(widget.height())));
+}
+
+QImage grabView(Widget &widget, View view)
+{
+    widget.showView(view);
+    return widget.grabFramebuffer();
+}
+
+// Views 2 to 5; the window shows the frame again afterwards. The stencil
+// view holds only black and white, kept as one byte per pixel.
+PassPictures grabPasses(Widget &widget)
+{
+    PassPictures passes;
+    passes.stencil = grabView(widget, View::Stencil).convertToFormat(QImage::Format_Grayscale8);
+    passes.shell = grabView(widget, View::Shell).convertToFormat(QImage::Format_RGB888);
+    passes.band = grabView(widget, View::Band).convertToFormat(QImage::Format_RGB888);
+    passes.pick = grabView(widget, View::PickImage).convertToFormat(QImage::Format_RGB888);
+    widget.showView(View::Frame);
+    return passes;
+}
+
 bool savePasses(const PassPictures &passes, const QDir &directory, const QString &suffix)
 {
     return save(passes.stencil, directory, "stencil" + suffix + ".png") &&
@@ -84,44 +125,50 @@ bool savePasses(const PassPictures &passes, const QDir &directory, const QString
            save(passes.band, directory, "band" + suffix + ".png");
 }
 
-// The atlas and the magnified glyph, read and drawn with the window's context.
-bool drawFontPictures(PictureWidget &widget, QImage &atlas, QImage &glyph)
+// The atlas and the magnified glyph, read and drawn in the window's context
+// with the Latin labels' font, made from the same resources.
+bool drawFontPictures(Widget &widget, QImage &atlas, QImage &glyph)
 {
     widget.makeCurrent();
-    BitmapFont &font = *widget.labelFont();
-    atlas = GlyphPicture::atlas(font);
-    glyph = GlyphPicture::render(font, comparedGlyph, glyphMagnification);
-    // A picture drawn past a GL error would show something the viewer never does.
-    const GLenum error = widget.context()->functions()->glGetError();
+    GLenum error = GL_NO_ERROR;
+    {
+        QOpenGLShaderProgram program;
+        program.addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/font.vert");
+        program.addShaderFromSourceFile(QOpenGLShader::Fragment, ":/Assets/Shaders/font.frag");
+        program.link();
+        BitmapFont font(&program, ":/Assets/Fonts/Candara.fnt", ":/Assets/Fonts/Candara.png",
+                        FontDescriptor::Latin);
+        atlas = GlyphPicture::atlas(font);
+        glyph = GlyphPicture::render(font, comparedGlyph, glyphMagnification);
+        // A picture drawn past a GL error would show something the viewer never does.
+        error = widget.context()->functions()->glGetError();
+    }
     widget.doneCurrent();
     return error == GL_NO_ERROR || fail(QString("GL error 0x%1").arg(error, 0, 16));
 }
 
 // Clicks the tree and draws the frame that shows the click; the pick pass at
 // its end selects the tree.
-bool pickTree(PictureWidget &widget, QPoint at)
+bool pickTree(Widget &widget, QPoint at)
 {
     click(widget, at);
     widget.grabFramebuffer();
-    return !widget.houseIsSelected() || fail("the click on the tree did not select it");
+    return !widget.isHouseSelected() || fail("the click on the tree did not select it");
 }
 
-bool makePictures(PictureWidget &widget, const QDir &directory)
+bool makePictures(Widget &widget, const QDir &directory)
 {
-    widget.capturePasses();
+    widget.setCaptionShown(false);
     const QImage startFrame = widget.grabFramebuffer();
-    const PassPictures start = widget.takePasses();
-    if (start.stencil.isNull())
-        return fail("the start frame was not read back");
+    const PassPictures start = grabPasses(widget);
     const QImage camera =
-        CameraDiagram::draw(widget.cameraView(), widget.housePosition(), widget.treePosition());
+        CameraDiagram::draw(widget.cameraView(), Widget::housePosition, Widget::treePosition);
 
-    const QPoint treePixel = widget.windowPixel(widget.treePosition() + treeClickOffset);
+    const QPoint treePixel = windowPixel(widget, Widget::treePosition + treeClickOffset);
     if (!pickTree(widget, treePixel))
         return false;
-    widget.capturePasses();
     const QImage treeFrame = widget.grabFramebuffer();
-    const PassPictures tree = widget.takePasses();
+    const PassPictures tree = grabPasses(widget);
 
     QImage atlas;
     QImage glyph;
@@ -147,7 +194,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    PictureWidget widget;
+    Widget widget;
     widget.setFormat(Widget::requestedFormat());
     widget.show();
     if (!waitUntilExposed(widget)) {

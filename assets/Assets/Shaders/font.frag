@@ -3,6 +3,8 @@
 in vec2 vTexCoord;
 
 uniform sampler2D uSampler;
+// Shows the sampled field itself as grey, over the whole glyph quad.
+uniform bool uShowDistanceField;
 
 out vec4 fragColor;
 
@@ -12,7 +14,12 @@ const float edge = 0.1;
 
 void main()
 {
-    float fieldDistance = 1.0 - texture(uSampler, vTexCoord).a;
+    float field = texture(uSampler, vTexCoord).a;
+    if (uShowDistanceField) {
+        fragColor = vec4(vec3(field), 1.0);
+        return;
+    }
+    float fieldDistance = 1.0 - field;
     float alpha = 1.0 - smoothstep(width, width + edge, fieldDistance);
     if (alpha < 0.001)
         discard;

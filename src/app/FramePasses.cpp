@@ -1,0 +1,73 @@
+#include "app/FramePasses.h"
+
+#include "geometry/OutlineObject.h"
+#include "geometry/TexturedObject.h"
+#include "text/TextLabel.h"
+
+#include <QOpenGLContext>
+
+FramePasses::FramePasses(const Scene &scene)
+    : scene(scene), gl(QOpenGLContext::currentContext()->functions()),
+      pickColorLocation(scene.defaultProgram->uniformLocation("uPickColor")),
+      clickLocation(scene.defaultProgram->uniformLocation("uClick"))
+{
+    // The fonts bind their attributes after linking, so the program links
+    // again at its next bind, and only then has uniforms to look up.
+    if (scene.fontProgram->bind())
+        showDistanceFieldLocation = scene.fontProgram->uniformLocation("uShowDistanceField");
+}
+
+void FramePasses::drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels)
+{
+    drawObjects(projView, houseSelected);
+    drawLabels(projView, labels);
+    drawOutline(projView, houseSelected, GL_NOTEQUAL);
+}
+
+void FramePasses::drawObjects(const QMatrix4x4 &projView, bool houseSelected)
+{
+    gl->glStencilMask(0x00);
+    scene.ground->draw(projView);
+    (houseSelected ? scene.tree : scene.house)->draw(projView);
+
+    gl->glStencilMask(0xFF);
+    (houseSelected ? scene.house : scene.tree)->draw(projView);
+    gl->glStencilMask(0x00);
+}
+
+// The labels never write the stencil buffer: drawObjects() left its write
+// mask at 0x00.
+void FramePasses::drawLabels(const QMatrix4x4 &projView, Labels labels)
+{
+    const bool showField = labels == Labels::DistanceField;
+    if (showField && scene.fontProgram->bind())
+        scene.fontProgram->setUniformValue(showDistanceFieldLocation, true);
+    for (TextLabel *label : scene.labels)
+        label->draw(projView);
+    if (showField && scene.fontProgram->bind())
+        scene.fontProgram->setUniformValue(showDistanceFieldLocation, false);
+}
+
+void FramePasses::drawOutline(const QMatrix4x4 &projView, bool houseSelected,
+                              GLenum stencilFunction)
+{
+    gl->glStencilFunc(stencilFunction, 1, 0xFF);
+    gl->glDisable(GL_DEPTH_TEST);
+    (houseSelected ? scene.houseOutline : scene.treeOutline)->draw(projView);
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
+}
+
+void FramePasses::drawPickColours(const QMatrix4x4 &projView)
+{
+    // Both objects draw with the default program, which stays bound throughout.
+    QOpenGLShaderProgram &program = *scene.defaultProgram;
+    program.bind();
+    program.setUniformValue(clickLocation, 1);
+    program.setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
+    scene.house->draw(projView);
+    program.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
+    scene.tree->draw(projView);
+    program.bind();
+    program.setUniformValue(clickLocation, 0);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMatrix4x4>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <array>
+
+class OutlineObject;
+class TexturedObject;
+class TextLabel;
+
+// The steps a frame is drawn in. The window's frame, its views of single
+// passes and the pictures of how a frame is built all draw through these, so
+// that each shows what the frame really does. A step sets the GL state it
+// needs and puts back the state every frame relies on: stencil function
+// "always, 1", depth test on, the default program out of pick mode.
+class FramePasses
+{
+public:
+    // What the passes draw; all of it belongs to the window.
+    struct Scene
+    {
+        TexturedObject *ground = nullptr;
+        TexturedObject *house = nullptr;
+        TexturedObject *tree = nullptr;
+        OutlineObject *houseOutline = nullptr;
+        OutlineObject *treeOutline = nullptr;
+        std::array<TextLabel *, 3> labels = {};
+        QOpenGLShaderProgram *defaultProgram = nullptr;
+        QOpenGLShaderProgram *fontProgram = nullptr;
+    };
+
+    enum class Labels
+    {
+        Coverage,
+        DistanceField
+    };
+
+    FramePasses() = default;
+    // Needs the scene's context current; looks up the programs' switches.
+    explicit FramePasses(const Scene &scene);
+
+    // The objects, the labels, and the selected object's band on top.
+    void drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels);
+    // The ground and the other object leave the stencil buffer as it is; the
+    // selected object, drawn last, writes 1 over its whole silhouette, hidden
+    // parts included. Leaves the stencil write mask at 0x00.
+    void drawObjects(const QMatrix4x4 &projView, bool houseSelected);
+    void drawLabels(const QMatrix4x4 &projView, Labels labels);
+    // The selected object's shell in flat orange, in front of everything,
+    // where the stencil holds a value that passes `stencilFunction` against 1.
+    void drawOutline(const QMatrix4x4 &projView, bool houseSelected, GLenum stencilFunction);
+    // The house in pure red and the tree in pure green, at alpha 1, so that
+    // blending keeps them exact.
+    void drawPickColours(const QMatrix4x4 &projView);
+
+private:
+    Scene scene;
+    QOpenGLFunctions *gl = nullptr;
+    int pickColorLocation = -1;
+    int clickLocation = -1;
+    int showDistanceFieldLocation = -1;
+};
