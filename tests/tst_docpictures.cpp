@@ -26,11 +26,6 @@ bool isLit(QRgb pixel)
     return (pixel & 0xFFFFFF) != 0;
 }
 
-bool isWhite(QRgb pixel)
-{
-    return (pixel & 0xFFFFFF) == 0xFFFFFF;
-}
-
 QPoint clickOf(const QImage &pick)
 {
     const QStringList parts = pick.text(QStringLiteral("Click")).split(QLatin1Char(','));
@@ -74,6 +69,16 @@ QImage pickRegion(QRgb colour)
         for (int x = 0; x < pick.width(); ++x)
             region.setPixel(x, y, pick.pixel(x, y) == colour ? 0xFFFFFFFF : 0xFF000000);
     return region;
+}
+
+// The image with black where the ring round the click may lie.
+QImage withoutMarker(QImage image, QPoint click)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (nearClick(QPoint(x, y), click))
+                image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
 }
 
 // The glyph's ink in one half of the comparison picture, cropped to its
@@ -165,17 +170,19 @@ void DocPicturesTest::stencilMarksTheSelectedObject_data()
     QTest::newRow("tree") << "stencil-tree.png" << qRgb(0, 255, 0);
 }
 
-// Nothing hides either object at the start view, so the mask and the object's
-// region of the pick image agree but for the edge pixels: the stencil is one
-// sample of a multisampled pixel, the pick image its centre.
+// Nothing hides either object at the start view, and both pictures hold one
+// value per pixel, taken at its centre, so the mask and the object's region
+// of the pick image are the same pixels, but where the click's ring covers
+// the pick image.
 void DocPicturesTest::stencilMarksTheSelectedObject()
 {
     QFETCH(QString, name);
     QFETCH(QRgb, pickColour);
-    const QImage stencil = picture(name);
-    const QImage region = pickRegion(pickColour);
-    QVERIFY(shareWhere(region, stencil, isWhite) > 0.97);
-    QVERIFY(shareWhere(stencil, region, isWhite) > 0.97);
+    const QPoint click = clickOf(picture(QStringLiteral("pick.png")));
+    const QImage stencil = withoutMarker(picture(name), click);
+    const QImage region = withoutMarker(pickRegion(pickColour), click);
+    QCOMPARE(shareWhere(region, stencil, isWhite), 1.0);
+    QCOMPARE(shareWhere(stencil, region, isWhite), 1.0);
 }
 
 void DocPicturesTest::bandIsTheShellOutsideTheMask_data()

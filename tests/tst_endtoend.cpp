@@ -12,6 +12,7 @@
 //   VIEWER_TEST_SCALE=2                      the same desktop, the window opened
 //                                            on its output of scale 2.
 #include "CameraPose.h"
+#include "Colours.h"
 #include "Masks.h"
 #include "ScreenProjection.h"
 #include "TestProfile.h"
@@ -83,6 +84,7 @@ private slots:
     void clickOnTheHouseSelectsItAgain();
     void keysAndModifiedDragsMoveTheCamera();
     void tabSelectsTheTreeAndHomeGivesBackTheStart();
+    void passViewsFollowTheKeysTheCameraAndClicks();
     void dragsAndWheelMoveTheCamera();
     void resizeKeepsTheScene();
     void closingExitsWithStatusZero();
@@ -301,6 +303,65 @@ void EndToEndTest::tabSelectsTheTreeAndHomeGivesBackTheStart()
     const QImage houseAgain = window->changedGrab(home);
     verifyHouseSelected(houseAgain, expected(houseAgain));
     QCOMPARE(houseAgain, startPicture);
+}
+
+// Keys 2 to 6 show the passes of the frame, which follow an orbit and a
+// click as the frame does; 1 shows the frame again. The house is selected at
+// the start, and again at the end.
+void EndToEndTest::passViewsFollowTheKeysTheCameraAndClicks()
+{
+    const QImage start = window->settledGrab();
+    const QSize size = window->logicalSize(start);
+    const QPoint centre = QRect(QPoint(), size).center() + QPoint(1, 1);
+
+    ViewerWindow::press({"2"});
+    QImage stencil = window->changedGrab(start);
+    Expected scene = expected(stencil);
+    QVERIFY(colourShare(stencil, scene.house, isWhite) > 0.97);
+    QVERIFY(colourShare(stencil, mask::without(scene.tree, scene.house), isBlack) > 0.97);
+
+    const QPoint turn(-40, 10);
+    window->drag(centre, centre + turn, 2);
+    pose.turn(turn, size);
+    stencil = window->changedGrab(stencil);
+    scene = expected(stencil);
+    QVERIFY(colourShare(stencil, scene.house, isWhite) > 0.97);
+
+    window->click(mask::wellInside(scene.tree, scene.house), 1);
+    stencil = window->changedGrab(stencil);
+    QVERIFY(colourShare(stencil, scene.tree, isWhite) > 0.97);
+    QVERIFY(colourShare(stencil, mask::without(scene.house, scene.tree), isBlack) > 0.97);
+
+    ViewerWindow::press({"3"});
+    const QImage shell = window->changedGrab(stencil);
+    QVERIFY(colourShare(shell, scene.tree, isSolidOrange) > 0.97);
+    QVERIFY(colourShare(shell, mask::without(scene.house, mask::dilated(scene.tree, 12)), isBlack) >
+            0.97);
+
+    ViewerWindow::press({"4"});
+    const QImage band = window->changedGrab(shell);
+    QVERIFY(orangeShare(band, mask::ring(scene.tree, 2, 3)) > 0.9);
+    QVERIFY(colourShare(band, mask::eroded(scene.tree, 2), isBlack) > 0.97);
+
+    ViewerWindow::press({"5"});
+    const QImage pick = window->changedGrab(band);
+    QVERIFY(colourShare(pick, mask::without(scene.house, scene.tree), isPureRed) > 0.97);
+    QVERIFY(colourShare(pick, mask::without(scene.tree, scene.house), isPureGreen) > 0.97);
+
+    // The labels hang over the tree, as grey fields instead of orange text.
+    ViewerWindow::press({"6"});
+    const QImage field = window->changedGrab(pick);
+    QVERIFY(orangeShare(field, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
+    QVERIFY(labelShare(field, scene.projection, QVector3D(1, 5, 3)) < 0.01);
+
+    window->click(mask::wellInside(scene.house, scene.tree), 1);
+    const QImage houseField = window->changedGrab(field);
+    QVERIFY(orangeShare(houseField, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) >
+            0.9);
+
+    ViewerWindow::press({"1"});
+    const QImage frame = window->changedGrab(houseField);
+    verifyHouseSelected(frame, expected(frame));
 }
 
 void EndToEndTest::dragsAndWheelMoveTheCamera()

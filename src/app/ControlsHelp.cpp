@@ -22,6 +22,7 @@ const QVector<ControlsHelp::Row> &ControlsHelp::rows()
         {"Keyboard", "-, Page Down", "zoom out one notch"},
         {"Keyboard", "Tab, Shift + Tab", "select the other object"},
         {"Keyboard", "Home", "back to the start view"},
+        {"Keyboard", "1 to 6", "the frame, or one of its passes"},
         {"Keyboard", "F1, ?", "show or hide this help"},
         {"Touch screen", "tap", "select, as a left click"},
         {"Touch screen", "one-finger drag", "orbit"},

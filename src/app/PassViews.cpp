@@ -26,8 +26,8 @@ QFont captionFont()
 MeshData screenQuadMesh()
 {
     static const float corners[] = {
-        -1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f,
-        -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f,
+        -1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f,  1.0f, 0.0f,
+        -1.0f, -1.0f, 0.0f, 1.0f, 1.0f,  0.0f, -1.0f, 1.0f, 0.0f,
     };
     MeshData mesh;
     mesh.vertexCount = 6;
@@ -153,8 +153,8 @@ QRect PassViews::captionArea(View view, const QRect &area)
     const QFontMetrics metrics(captionFont());
     const QSize text(metrics.horizontalAdvance(caption(view)), metrics.height());
     const QSize box = text + QSize(2 * captionPadding, 2 * captionPadding);
-    return QRect(QPoint(area.left() + captionMargin, area.bottom() - captionMargin - box.height() + 1),
-                 box);
+    return QRect(
+        QPoint(area.left() + captionMargin, area.bottom() - captionMargin - box.height() + 1), box);
 }
 
 void PassViews::paintCaption(QPainter &painter, const QRect &area) const

@@ -36,7 +36,6 @@ public:
 
     // True when the key chose a view.
     bool keyPress(const QKeyEvent *event);
-    View current() const { return shown; }
     void show(View view) { shown = view; }
     // The picture tool draws the views without their captions.
     void setCaptionShown(bool captionShown) { this->captionShown = captionShown; }

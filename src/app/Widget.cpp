@@ -194,8 +194,14 @@ void Widget::initializeGL()
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
     createLabels();
-    passes = FramePasses({ground, house, tree, houseOutline, treeOutline,
-                          {latinLabel, cyrillicLabel, chineseLabel}, defaultProgram, fontProgram});
+    passes = FramePasses({ground,
+                          house,
+                          tree,
+                          houseOutline,
+                          treeOutline,
+                          {latinLabel, cyrillicLabel, chineseLabel},
+                          defaultProgram,
+                          fontProgram});
     views.createGl(outliningProgram);
     // A context that replaces an earlier one need not get a resizeGL.
     if (pickSize.isValid())

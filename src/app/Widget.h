@@ -34,7 +34,6 @@ public:
     static QSurfaceFormat requestedFormat();
 
     // What the window shows: the frame, or one of the passes that build it.
-    PassViews::View shownView() const { return views.current(); }
     void showView(PassViews::View view);
     // The pictures of how a frame is built show the views without captions.
     void setCaptionShown(bool shown);

@@ -27,3 +27,25 @@ inline bool isBlue(QRgb pixel)
 {
     return qRed(pixel) <= 40 && qGreen(pixel) <= 40 && qBlue(pixel) >= 215;
 }
+
+// The exact colours of the views drawn without multisampling: the stencil
+// view's black and white, and the pick colours.
+inline bool isBlack(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0;
+}
+
+inline bool isWhite(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+inline bool isPureRed(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFF0000;
+}
+
+inline bool isPureGreen(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0x00FF00;
+}
