@@ -164,7 +164,8 @@ void PassViews::paintCaption(QPainter &painter, const QRect &area) const
     const QRect box = captionArea(shown, area);
     painter.save();
     painter.setFont(captionFont());
-    painter.fillRect(box, QColor(0, 0, 0, 200));
+    // Grey, so that the box shows on the black views as well.
+    painter.fillRect(box, QColor(64, 64, 64, 220));
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, caption(shown));
     painter.restore();

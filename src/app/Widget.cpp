@@ -409,7 +409,7 @@ void Widget::paintGL()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     projViewMatrix = projMatrix * viewMatrix;
-    // Exactly one of the two is selected.
+    // Exactly one object is selected, so houseSelected alone tells which.
     views.draw(passes, projViewMatrix, houseSelected);
 
     glStencilMask(0x00);
