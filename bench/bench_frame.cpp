@@ -1,6 +1,7 @@
 // The CPU cost of a frame on screen, the viewer against the baseline window
 // (same surface format, a frame that only clears), and of a viewer frame with
-// a pick pass against one without, at two window sizes, all in the same run.
+// a pick pass against one without, at two window sizes, and of each pass
+// view against the frame, all in the same run.
 // A frame is what the event loop does after update(): paintGL, composition
 // and buffer swap, run synchronously.
 // The counters are the process's CPU time per frame in milliseconds,
@@ -125,6 +126,33 @@ void BM_ViewerFrameThenPickFrame(benchmark::State &state)
     state.counters["pick_cpu_ms"] = perFrame(picking);
 }
 
+// The views that the keys 1 to 6 choose, by the names of their counters.
+const std::pair<const char *, PassViews::View> passViews[] = {
+    {"frame", PassViews::View::Frame},          {"stencil", PassViews::View::Stencil},
+    {"shell", PassViews::View::Shell},          {"band", PassViews::View::Band},
+    {"pick_image", PassViews::View::PickImage}, {"distance_field", PassViews::View::DistanceField},
+};
+
+// Each iteration shows one frame of every view, the frame's first, captions
+// included.
+void BM_PassViewFrames(benchmark::State &state)
+{
+    if (!showOnly(viewer, baseline, state)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    std::map<std::string, double> totals;
+    for (auto _ : state)
+        for (const auto &[name, view] : passViews)
+            totals[name] += frameCpuMs([view = view] {
+                viewer->showView(view);
+                showFrame(viewer);
+            });
+    viewer->showView(PassViews::View::Frame);
+    for (const auto &[name, total] : totals)
+        state.counters[name + std::string("_cpu_ms")] = perFrame(total);
+}
+
 // Keeps every repetition's counters, by benchmark, window size and counter.
 class CollectingReporter : public benchmark::ConsoleReporter
 {
@@ -170,6 +198,13 @@ void printRow(const std::string &metric, double value, double baseline, const ch
                 value / baseline, target);
 }
 
+// "pick_image" as "pick image".
+std::string spaced(std::string name)
+{
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+}
+
 void printRenderer()
 {
     viewer->makeCurrent();
@@ -191,6 +226,11 @@ void printRatios(const CollectingReporter &reporter)
                  reporter.median("BM_ViewerFrameThenPickFrame", size, "pick_cpu_ms"),
                  reporter.median("BM_ViewerFrameThenPickFrame", size, "cpu_ms"), "<= 1.2x");
     }
+    for (const auto &[name, view] : passViews)
+        if (view != PassViews::View::Frame)
+            printRow(spaced(name) + " view vs frame at 512/512",
+                     reporter.median("BM_PassViewFrames", "512/512", name + std::string("_cpu_ms")),
+                     reporter.median("BM_PassViewFrames", "512/512", "frame_cpu_ms"), "-");
 }
 
 // Interleaved repetitions unless the command line says otherwise.
@@ -210,6 +250,7 @@ std::vector<char *> withDefaults(int argc, char **argv)
 BENCHMARK(BM_BaselineFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
 BENCHMARK(BM_ViewerFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
 BENCHMARK(BM_ViewerFrameThenPickFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
+BENCHMARK(BM_PassViewFrames)->Args({512, 512})->UseRealTime();
 
 int main(int argc, char **argv)
 {
