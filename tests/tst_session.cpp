@@ -1,5 +1,5 @@
 // A short scripted session with the viewer: frames, clicks, drags, wheel
-// turns, resizes and closing the window. It runs with the other tests and
+// turns, the pass views, resizes and closing the window. It runs with the other tests and
 // again under valgrind's memcheck, as the test valgrind_session.
 #include "Input.h"
 #include "TestProfile.h"
@@ -37,6 +37,15 @@ void SessionTest::session()
     dragTo(widget, centre + QPoint(-20, 10), Qt::RightButton);
     QTest::mouseRelease(widget, Qt::RightButton, {}, centre + QPoint(-20, 10));
     turnWheel(widget, 120);
+    // Every pass view for a frame, the last with a click.
+    for (const Qt::Key key : {Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6}) {
+        QTest::keyClick(widget, key);
+        const int shown = frames.count();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count() > shown, 60000);
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(385, 300));
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.clickPending(), 60000);
+    QTest::keyClick(widget, Qt::Key_1);
     widget->resize(320, 240);
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(100, 150));
     QTRY_VERIFY_WITH_TIMEOUT(!probe.clickPending(), 60000);
