@@ -114,6 +114,7 @@ private slots:
     void bandIsTheShellOutsideTheMask();
     void frameShowsTheBandInOrange_data();
     void frameShowsTheBandInOrange();
+    void fieldViewShowsTheLabelsAsGrey();
     void atlasIsTheFontsDistanceField();
     void bothGlyphsHaveOneShape();
     void pageShowsEveryPicture();
@@ -222,6 +223,43 @@ void DocPicturesTest::frameShowsTheBandInOrange()
     const QImage band = picture("band" + suffix + ".png");
     QCOMPARE(frame.size(), band.size());
     QVERIFY(shareWhere(band, frame, isOrange) > 0.9);
+}
+
+// The field view differs from the frame only where the labels' quads lie,
+// and shows them in grey: brighter where the frame shows the glyphs' ink.
+void DocPicturesTest::fieldViewShowsTheLabelsAsGrey()
+{
+    const QImage frame = picture(QStringLiteral("frame.png"));
+    const QImage field = picture(QStringLiteral("field.png"));
+    QCOMPARE(field.size(), frame.size());
+    const auto differs = [&](int x, int y) {
+        return field.valid(x, y) && field.pixel(x, y) != frame.pixel(x, y);
+    };
+    int quads = 0;
+    double inkGrey = 0.0, otherGrey = 0.0;
+    int ink = 0, other = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            // Inside the quads, away from their multisampled edges.
+            if (!(differs(x, y) && differs(x - 1, y) && differs(x + 1, y) && differs(x, y - 1) &&
+                  differs(x, y + 1)))
+                continue;
+            ++quads;
+            const QRgb pixel = field.pixel(x, y);
+            QVERIFY2(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel),
+                     qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+            if (isSolidOrange(frame.pixel(x, y))) {
+                inkGrey += qRed(pixel);
+                ++ink;
+            } else if (!isOrange(frame.pixel(x, y))) {
+                otherGrey += qRed(pixel);
+                ++other;
+            }
+        }
+    QVERIFY2(quads > 5000 && ink > 1000 && other > 1000,
+             qPrintable(QString("%1 %2 %3").arg(quads).arg(ink).arg(other)));
+    QVERIFY2(inkGrey / ink > otherGrey / other + 60,
+             qPrintable(QString("%1 %2").arg(inkGrey / ink).arg(otherGrey / other)));
 }
 
 // The file read by Qt's image reader, not through GL: the texture holds the

@@ -161,6 +161,8 @@ bool makePictures(Widget &widget, const QDir &directory)
     widget.setCaptionShown(false);
     const QImage startFrame = widget.grabFramebuffer();
     const PassPictures start = grabPasses(widget);
+    const QImage field = grabView(widget, View::DistanceField);
+    widget.showView(View::Frame);
     const QImage camera =
         CameraDiagram::draw(widget.cameraView(), Widget::housePosition, Widget::treePosition);
 
@@ -173,7 +175,8 @@ bool makePictures(Widget &widget, const QDir &directory)
     QImage atlas;
     QImage glyph;
     return drawFontPictures(widget, atlas, glyph) && save(startFrame, directory, "frame.png") &&
-           save(camera, directory, "camera.png") && savePasses(start, directory, "") &&
+           save(field, directory, "field.png") && save(camera, directory, "camera.png") &&
+           savePasses(start, directory, "") &&
            save(markedClick(start.pick, treePixel), directory, "pick.png") &&
            save(treeFrame, directory, "frame-tree.png") && savePasses(tree, directory, "-tree") &&
            save(atlas, directory, "atlas.png") && save(glyph, directory, "glyph.png");
