@@ -234,9 +234,8 @@ void PassViewsTest::pickViewHoldsOnlyPickColours()
 // drawn whole in grey. The frame's coverage tells apart the glyphs' ink
 // from the rest of each quad. Solid orange there means a coverage above a
 // half, which the font shader draws from a field above 0.45; the grey is
-// brighter in the strokes' middle, and darker outside the ink. A glyph's
-// quad also covers the edge of its neighbour's ink, where the one drawn
-// first keeps the pixel, so a few ink pixels show the other glyph's field.
+// brighter in the strokes' middle, and darker outside the ink. Where quads
+// overlap, the brighter field shows, so no quad darkens its neighbour's ink.
 void PassViewsTest::fieldViewRisesTowardsTheGlyphsCentres()
 {
     const QImage frame = shown(View::Frame);
@@ -263,17 +262,14 @@ void PassViewsTest::fieldViewRisesTowardsTheGlyphsCentres()
     };
     QVERIFY2(mask::count(deepInk) > 100, qPrintable(QString::number(mask::count(deepInk))));
     QVERIFY2(mask::count(noInk) > 1000, qPrintable(QString::number(mask::count(noInk))));
-    int halfOrMore = 0;
     for (int y = 0; y < inside.height(); ++y)
         for (int x = 0; x < inside.width(); ++x) {
             if (!mask::isSet(inside, x, y))
                 continue;
             QVERIFY2(isGrey(field.pixel(x, y)), qPrintable(at(x, y)));
             if (mask::isSet(ink, x, y))
-                halfOrMore += qRed(field.pixel(x, y)) >= 115;
+                QVERIFY2(qRed(field.pixel(x, y)) >= 115, qPrintable(at(x, y)));
         }
-    QVERIFY2(halfOrMore > 0.95 * mask::count(ink),
-             qPrintable(QString("%1 of %2").arg(halfOrMore).arg(mask::count(ink))));
     const double deep = meanGrey(deepInk);
     const double edge = meanGrey(inkEdge);
     const double outside = meanGrey(noInk);

@@ -39,13 +39,37 @@ void FramePasses::drawObjects(const QMatrix4x4 &projView, bool houseSelected)
 // mask at 0x00.
 void FramePasses::drawLabels(const QMatrix4x4 &projView, Labels labels)
 {
-    const bool showField = labels == Labels::DistanceField;
-    if (showField && scene.fontProgram->bind())
+    if (labels == Labels::DistanceField && scene.fontProgram->bind()) {
         scene.fontProgram->setUniformValue(showDistanceFieldLocation, true);
+        drawLabelsAsField(projView);
+        scene.fontProgram->bind();
+        scene.fontProgram->setUniformValue(showDistanceFieldLocation, false);
+        return;
+    }
+    drawEachLabel(projView);
+}
+
+// Each glyph's quad is drawn whole, and neighbouring quads overlap. The
+// quads are first cleared to black together, then combined by the larger
+// field, which is the field of the glyphs together. They write no depth:
+// quads in one plane would otherwise hide each other by rounding.
+void FramePasses::drawLabelsAsField(const QMatrix4x4 &projView)
+{
+    gl->glDepthMask(GL_FALSE);
+    // With the frame's blend factors an opaque source minus nothing of the
+    // destination is below zero: black, and alpha 0 until the maximum.
+    gl->glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+    drawEachLabel(projView);
+    gl->glBlendEquation(GL_MAX);
+    drawEachLabel(projView);
+    gl->glBlendEquation(GL_FUNC_ADD);
+    gl->glDepthMask(GL_TRUE);
+}
+
+void FramePasses::drawEachLabel(const QMatrix4x4 &projView)
+{
     for (TextLabel *label : scene.labels)
         label->draw(projView);
-    if (showField && scene.fontProgram->bind())
-        scene.fontProgram->setUniformValue(showDistanceFieldLocation, false);
 }
 
 void FramePasses::drawOutline(const QMatrix4x4 &projView, bool houseSelected,

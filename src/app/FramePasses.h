@@ -55,6 +55,9 @@ public:
     void drawPickColours(const QMatrix4x4 &projView);
 
 private:
+    void drawLabelsAsField(const QMatrix4x4 &projView);
+    void drawEachLabel(const QMatrix4x4 &projView);
+
     Scene scene;
     QOpenGLFunctions *gl = nullptr;
     int pickColorLocation = -1;
