@@ -8,7 +8,6 @@
 
 #include <QPainter>
 #include <QtTest>
-#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(PassViews::View)
