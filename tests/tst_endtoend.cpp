@@ -67,6 +67,12 @@ int sharpStepsWithinLogicalPixels(const QImage &frame, int scale)
     return steps;
 }
 
+// The middle pixel of a window of `size`, where the drags start.
+QPoint middleOf(const QSize &size)
+{
+    return QRect(QPoint(), size).center() + QPoint(1, 1);
+}
+
 } // namespace
 
 class EndToEndTest : public QObject
@@ -103,6 +109,10 @@ private:
                              const QVector3D &anchor);
     static void verifyHouseSelected(const QImage &frame, const Expected &scene);
     static void verifyTreeSelected(const QImage &frame, const Expected &scene);
+    // Gives each input in turn, from the picture `start`; each must change
+    // the picture, and `check` looks at the new one.
+    void applyEach(const QImage &start, const QVector<std::function<void()>> &inputs,
+                   const std::function<void(const QImage &)> &check);
 
     ViewerProcess viewer;
     std::unique_ptr<ViewerWindow> window;
@@ -251,9 +261,9 @@ void EndToEndTest::keysAndModifiedDragsMoveTheCamera()
 {
     const QImage start = window->settledGrab();
     const QSize size = window->logicalSize(start);
-    const QPoint centre = QRect(QPoint(), size).center() + QPoint(1, 1);
+    const QPoint centre = middleOf(size);
     const QPoint turn(30, 20), pan(-20, 10);
-    const std::function<void()> inputs[] = {
+    const QVector<std::function<void()>> inputs = {
         [&] {
             ViewerWindow::hold("ctrl");
             window->drag(centre, centre + turn, 1);
@@ -274,13 +284,22 @@ void EndToEndTest::keysAndModifiedDragsMoveTheCamera()
             pose.zoom(120);
         },
     };
+    applyEach(start, inputs,
+              [this](const QImage &after) { verifyHouseSelected(after, expected(after)); });
+}
+
+void EndToEndTest::applyEach(const QImage &start, const QVector<std::function<void()>> &inputs,
+                             const std::function<void(const QImage &)> &check)
+{
     QImage before = start;
-    for (int input = 0; input < int(std::size(inputs)); ++input) {
+    for (int input = 0; input < inputs.size(); ++input) {
         inputs[input]();
         const QImage after = window->changedGrab(before);
         QVERIFY2(after != before,
                  qPrintable(QStringLiteral("input %1 changed nothing").arg(input)));
-        verifyHouseSelected(after, expected(after));
+        check(after);
+        if (QTest::currentTestFailed())
+            return;
         before = after;
     }
 }
@@ -312,7 +331,7 @@ void EndToEndTest::passViewsFollowTheKeysTheCameraAndClicks()
 {
     const QImage start = window->settledGrab();
     const QSize size = window->logicalSize(start);
-    const QPoint centre = QRect(QPoint(), size).center() + QPoint(1, 1);
+    const QPoint centre = middleOf(size);
 
     ViewerWindow::press({"2"});
     QImage stencil = window->changedGrab(start);
@@ -368,9 +387,9 @@ void EndToEndTest::dragsAndWheelMoveTheCamera()
 {
     const QImage start = window->settledGrab();
     const QSize size = window->logicalSize(start);
-    const QPoint centre = QRect(QPoint(), size).center() + QPoint(1, 1);
+    const QPoint centre = middleOf(size);
     const QPoint turn(44, 24), pan(-36, 14);
-    const std::function<void()> inputs[] = {
+    const QVector<std::function<void()>> inputs = {
         [&] { window->drag(centre, centre + turn, 2); },
         [&] { window->drag(centre, centre + pan, 3); },
         [&] { window->click(centre, 4); },
@@ -379,14 +398,9 @@ void EndToEndTest::dragsAndWheelMoveTheCamera()
             window->click(centre, 5);
         },
     };
-    QImage before = start;
-    for (int input = 0; input < int(std::size(inputs)); ++input) {
-        inputs[input]();
-        const QImage after = window->changedGrab(before);
-        QVERIFY2(after != before,
-                 qPrintable(QStringLiteral("input %1 changed nothing").arg(input)));
-        before = after;
-    }
+    applyEach(start, inputs, [](const QImage &) {});
+    if (QTest::currentTestFailed())
+        return;
     pose.turn(turn, size);
     pose.pan(pan);
     pose.zoom(120 - 2 * 120);

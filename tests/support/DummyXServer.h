@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StopProcess.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,16 +39,7 @@ public:
             problem = QStringLiteral("xrandr could not set up %1 monitors").arg(monitors);
     }
 
-    ~DummyXServer()
-    {
-        if (server.state() == QProcess::NotRunning)
-            return;
-        server.terminate();
-        if (!server.waitForFinished(10000)) {
-            server.kill();
-            server.waitForFinished();
-        }
-    }
+    ~DummyXServer() { stopProcess(server); }
 
     bool isRunning() const { return problem.isEmpty(); }
     // Empty while the server runs as it should.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StopProcess.h"
 #include "XWindow.h"
 
 #include <QFile>
@@ -225,17 +226,6 @@ private:
         for (int index = 0; index < output; ++index)
             x += deviceSize(index).width();
         return x;
-    }
-
-    static void stopProcess(QProcess &process)
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished();
-        }
     }
 
     const QVector<Output> outputs;
