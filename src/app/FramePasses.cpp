@@ -9,12 +9,9 @@
 FramePasses::FramePasses(const Scene &scene)
     : scene(scene), gl(QOpenGLContext::currentContext()->functions()),
       pickColorLocation(scene.defaultProgram->uniformLocation("uPickColor")),
-      clickLocation(scene.defaultProgram->uniformLocation("uClick"))
+      clickLocation(scene.defaultProgram->uniformLocation("uClick")),
+      showDistanceFieldLocation(scene.fontProgram->uniformLocation("uShowDistanceField"))
 {
-    // The fonts bind their attributes after linking, so the program links
-    // again at its next bind, and only then has uniforms to look up.
-    if (scene.fontProgram->bind())
-        showDistanceFieldLocation = scene.fontProgram->uniformLocation("uShowDistanceField");
 }
 
 void FramePasses::drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels)

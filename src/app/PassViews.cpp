@@ -3,7 +3,6 @@
 #include "geometry/OutlineObject.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -46,16 +45,6 @@ MeshData screenQuadMesh()
 PassViews::PassViews() = default;
 
 PassViews::~PassViews() = default;
-
-bool PassViews::keyPress(const QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    if (modifiers != Qt::NoModifier || key < Qt::Key_1 || key > Qt::Key_6)
-        return false;
-    shown = static_cast<View>(key - Qt::Key_0);
-    return true;
-}
 
 void PassViews::createGl(QOpenGLShaderProgram *outliningProgram)
 {

@@ -9,7 +9,6 @@
 #include <memory>
 
 class OutlineObject;
-class QKeyEvent;
 class QPainter;
 class QRect;
 
@@ -34,8 +33,6 @@ public:
     PassViews();
     ~PassViews();
 
-    // True when the key chose a view.
-    bool keyPress(const QKeyEvent *event);
     void show(View view) { shown = view; }
     // The picture tool draws the views without their captions.
     void setCaptionShown(bool captionShown) { this->captionShown = captionShown; }

@@ -7,8 +7,69 @@
 #include <QNativeGestureEvent>
 #include <QStyleHints>
 #include <QTouchEvent>
+#include <optional>
+
+namespace {
+
+// Pressed alone, these only prepare another key or a click: Shift comes
+// before the ? of many layouts, Ctrl before a drag.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isHelpKey(int key)
+{
+    return key == Qt::Key_F1 || key == Qt::Key_Question;
+}
+
+// The digits 1 to 6, on the keypad too; with Ctrl, Alt or Meta they are
+// someone else's shortcut.
+std::optional<PassViews::View> viewOfKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key();
+    if (modifiers != Qt::NoModifier || key < Qt::Key_1 || key > Qt::Key_6)
+        return std::nullopt;
+    return static_cast<PassViews::View>(key - Qt::Key_0);
+}
+
+} // namespace
 
 SceneControls::SceneControls(CameraRotator &camera) : camera(camera) {}
+
+bool SceneControls::mousePress(const QMouseEvent *event)
+{
+    if (!sceneShown)
+        return true;
+    if (helpShown) {
+        setHelpShown(false);
+        return true;
+    }
+    return startModifiedDrag(event);
+}
+
+bool SceneControls::wheel() const
+{
+    return !sceneShown;
+}
 
 bool SceneControls::startModifiedDrag(const QMouseEvent *event)
 {
@@ -29,6 +90,48 @@ bool SceneControls::startModifiedDrag(const QMouseEvent *event)
 }
 
 bool SceneControls::keyPress(const QKeyEvent *event)
+{
+    if (!sceneShown)
+        return false;
+    if (isModifierKey(event->key()))
+        return true;
+    // A held toggle would flip at the repeat rate; held arrows and zoom keys
+    // keep repeating.
+    if (event->isAutoRepeat() && (isHelpKey(event->key()) || viewOfKey(event)))
+        return true;
+    // F1 and ? hide the help as they show it; any other key hides it and
+    // does nothing else.
+    if (helpShown) {
+        setHelpShown(false);
+        return true;
+    }
+    return answerKey(event);
+}
+
+bool SceneControls::answerKey(const QKeyEvent *event)
+{
+    if (isHelpKey(event->key())) {
+        setHelpShown(true);
+        return true;
+    }
+    if (const std::optional<PassViews::View> view = viewOfKey(event)) {
+        emit viewRequested(*view);
+        return true;
+    }
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        emit otherObjectRequested();
+        return true;
+    case Qt::Key_Home:
+        camera.reset();
+        return true;
+    default:
+        return moveCamera(event);
+    }
+}
+
+bool SceneControls::moveCamera(const QKeyEvent *event)
 {
     // With Shift the arrows pan, as a right drag would; without, they turn
     // and tilt, as a middle drag would.
@@ -62,25 +165,20 @@ bool SceneControls::keyPress(const QKeyEvent *event)
     case Qt::Key_PageDown:
         camera.zoom(-wheelNotch);
         return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        emit otherObjectRequested();
-        return true;
-    case Qt::Key_Home:
-        camera.reset();
-        return true;
-    case Qt::Key_F1:
-    case Qt::Key_Question:
-        emit helpRequested();
-        return true;
     default:
         return false;
     }
 }
 
+void SceneControls::setHelpShown(bool shown)
+{
+    helpShown = shown;
+    emit helpChanged();
+}
+
 bool SceneControls::nativeGesture(const QNativeGestureEvent *event)
 {
-    if (event->gestureType() != Qt::ZoomNativeGesture)
+    if (!sceneShown || event->gestureType() != Qt::ZoomNativeGesture)
         return false;
     // value() is the step of the fingers' relative spread: positive when they
     // move apart, which brings the scene nearer, as a wheel turned away does.
@@ -91,16 +189,20 @@ bool SceneControls::nativeGesture(const QNativeGestureEvent *event)
 void SceneControls::touch(QTouchEvent *event)
 {
     event->accept();
+    if (!sceneShown)
+        return;
     switch (event->type()) {
     case QEvent::TouchBegin:
-    case QEvent::TouchUpdate: {
-        const QVector<QPointF> fingers = fingersDown(event);
-        if (fingers.size() == 1)
-            followOneFinger(fingers.first());
-        else if (fingers.size() >= 2)
-            followTwoFingers(fingers.at(0), fingers.at(1));
+        if (helpShown) {
+            setHelpShown(false);
+            gesture = TouchGesture::HidingHelp;
+            break;
+        }
+        followFingers(event);
         break;
-    }
+    case QEvent::TouchUpdate:
+        followFingers(event);
+        break;
     case QEvent::TouchEnd:
         endTouch(false);
         break;
@@ -127,6 +229,17 @@ QVector<QPointF> SceneControls::fingersDown(const QTouchEvent *event)
     return fingers;
 }
 
+void SceneControls::followFingers(const QTouchEvent *event)
+{
+    if (gesture == TouchGesture::HidingHelp)
+        return;
+    const QVector<QPointF> fingers = fingersDown(event);
+    if (fingers.size() == 1)
+        followOneFinger(fingers.first());
+    else if (fingers.size() >= 2)
+        followTwoFingers(fingers.at(0), fingers.at(1));
+}
+
 // A finger that stays within the platform's drag distance of where it went
 // down is a tap; once it leaves that circle it orbits from where it went
 // down, so that no motion is lost. A finger left over from a two-finger
@@ -149,6 +262,7 @@ void SceneControls::followOneFinger(const QPointF &at)
         camera.rotate(at.x(), at.y());
         break;
     case TouchGesture::TwoFingers:
+    case TouchGesture::HidingHelp:
         break;
     }
 }
@@ -179,5 +293,5 @@ void SceneControls::endTouch(bool cancelled)
     camera.stopPanning();
     gesture = TouchGesture::None;
     if (tap)
-        emit tapped(touchStart.toPoint());
+        emit tapped(touchStart);
 }

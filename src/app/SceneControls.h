@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PassViews.h"
 #include "camera/CameraRotator.h"
 
 #include <QObject>
@@ -13,10 +14,11 @@ class QNativeGestureEvent;
 class QTouchEvent;
 
 // Every hand besides the three-button mouse: modifier drags for touchpads and
-// one-button mice, the keyboard, trackpad pinches and touch screens. Each input
-// becomes one of the camera's own steps, so that clamps and factors stay in
-// the camera; what concerns the scene (a pick, the other object, the help) is
-// asked of the window through signals.
+// one-button mice, the keyboard, trackpad pinches and touch screens, and the
+// help over the scene, which the next input hides. Each input becomes one of
+// the camera's own steps, so that clamps and factors stay in the camera; what
+// concerns the scene (a pick, the other object, a view) is asked of the window
+// through signals.
 class SceneControls : public QObject
 {
     Q_OBJECT
@@ -31,11 +33,17 @@ public:
 
     explicit SceneControls(CameraRotator &camera);
 
-    // Ctrl + left press orbits as the middle button does, Shift + left press
-    // pans as the right one does; true when the press started such a drag,
-    // which then never picks.
-    bool startModifiedDrag(const QMouseEvent *event);
-    // True when the key meant something here.
+    // Without a scene (OpenGL too old for it) every input is ignored.
+    void setSceneShown(bool shown) { sceneShown = shown; }
+    bool isHelpShown() const { return helpShown; }
+
+    // True when the press is used up here and the window's own steps for
+    // its button must not run: there is no scene, the press hid the help, or
+    // it started a Ctrl or Shift left drag, which then never picks.
+    bool mousePress(const QMouseEvent *event);
+    // True when a wheel turn is used up here: there is no scene to zoom.
+    bool wheel() const;
+    // True when the key meant something here, if only to be ignored.
     bool keyPress(const QKeyEvent *event);
     // True for the pinch; other native gestures are left to Qt.
     bool nativeGesture(const QNativeGestureEvent *event);
@@ -43,9 +51,11 @@ public:
     void touch(QTouchEvent *event);
 
 signals:
-    void tapped(const QPoint &at);
+    // At the touch's exact position, in logical pixels.
+    void tapped(const QPointF &at);
     void otherObjectRequested();
-    void helpRequested();
+    void viewRequested(PassViews::View view);
+    void helpChanged();
 
 private:
     enum class TouchGesture
@@ -53,15 +63,25 @@ private:
         None,
         MaybeTap,
         Orbit,
-        TwoFingers
+        TwoFingers,
+        // The touch hid the help: it does nothing more until every finger is up.
+        HidingHelp
     };
 
+    bool startModifiedDrag(const QMouseEvent *event);
+    bool answerKey(const QKeyEvent *event);
+    bool moveCamera(const QKeyEvent *event);
+    void setHelpShown(bool shown);
     static QVector<QPointF> fingersDown(const QTouchEvent *event);
+    void followFingers(const QTouchEvent *event);
     void followOneFinger(const QPointF &at);
     void followTwoFingers(const QPointF &first, const QPointF &second);
     void endTouch(bool cancelled);
 
     CameraRotator &camera;
+    bool sceneShown = true;
+    // The table of controls over the scene, from F1 or ? to the next input.
+    bool helpShown = false;
     TouchGesture gesture = TouchGesture::None;
     QPointF touchStart;
     float lastSpread = 0.0f;

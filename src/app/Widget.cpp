@@ -1,6 +1,7 @@
 #include "app/Widget.h"
 
 #include "app/ControlsHelp.h"
+#include "app/LabelPlacement.h"
 #include "geometry/ColladaLoader.h"
 #include "text/FontDescriptor.h"
 
@@ -12,7 +13,7 @@
 #include <QPainter>
 #include <QTouchEvent>
 #include <QWheelEvent>
-#include <cmath>
+#include <QtMath>
 #include <qopengl.h>
 
 namespace {
@@ -23,15 +24,38 @@ template <typename T> void deleteAndClear(T *&object)
     object = nullptr;
 }
 
-// A program from two shader resources. A source that fails to compile or
-// link is reported by Qt on the debug output; the draws then skip the program.
-QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fragmentShader)
+// A program from two shader resources, with `beforeLink` run on it before
+// it links. A source that fails to compile or link is reported by Qt on the
+// debug output; the draws then skip the program.
+QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fragmentShader,
+                                 void (*beforeLink)(QOpenGLShaderProgram &) = nullptr)
 {
     auto *program = new QOpenGLShaderProgram;
     program->addShaderFromSourceFile(QOpenGLShader::Vertex, vertexShader);
     program->addShaderFromSourceFile(QOpenGLShader::Fragment, fragmentShader);
+    if (beforeLink)
+        beforeLink(*program);
     program->link();
     return program;
+}
+
+// Where the pointer is, to a fraction of a logical pixel: on a screen of a
+// fractional scale a device pixel is not a whole number of logical ones.
+QPointF exactPosition(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->position();
+#else
+    return event->localPos();
+#endif
+}
+
+// The device pixel under a logical position. The window system's device
+// pixels reach Qt divided by the pixel ratio, and multiplied back they may
+// fall a rounding error short of the pixel's edge.
+int devicePixelAt(qreal logical, qreal ratio)
+{
+    return qFloor(logical * ratio + 1e-6);
 }
 
 } // namespace
@@ -42,10 +66,13 @@ const QVector3D Widget::treePosition(3.0f, 0.0f, 3.0f);
 
 Widget::Widget()
     : QOpenGLWidget(nullptr), cameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f),
-      controls(cameraRotator), houseTextEn(QStringLiteral("Hello house!")),
-      treeTextEn(QStringLiteral("Hello spruce!")), houseTextRu(QStringLiteral("Привет, дом!")),
-      treeTextRu(QStringLiteral("Привет, ёлка!")), houseTextZh(QStringLiteral("你好回家！")),
-      treeTextZh(QStringLiteral("云杉你好！"))
+      controls(cameraRotator),
+      houseTextEn(LabelPlacement::lines()[FontDescriptor::Latin].houseText),
+      treeTextEn(LabelPlacement::lines()[FontDescriptor::Latin].treeText),
+      houseTextRu(LabelPlacement::lines()[FontDescriptor::Cyrillic].houseText),
+      treeTextRu(LabelPlacement::lines()[FontDescriptor::Cyrillic].treeText),
+      houseTextZh(LabelPlacement::lines()[FontDescriptor::Chinese].houseText),
+      treeTextZh(LabelPlacement::lines()[FontDescriptor::Chinese].treeText)
 {
     setWindowTitle(QStringLiteral("Stencil Outlining. OpenGL 3.3, Qt5, Quorrel"));
     resize(512, 512);
@@ -57,7 +84,8 @@ Widget::Widget()
     setAttribute(Qt::WA_AcceptTouchEvents);
     connect(&controls, &SceneControls::tapped, this, &Widget::onTapped);
     connect(&controls, &SceneControls::otherObjectRequested, this, &Widget::onOtherObjectRequested);
-    connect(&controls, &SceneControls::helpRequested, this, &Widget::onHelpRequested);
+    connect(&controls, &SceneControls::viewRequested, this, &Widget::showView);
+    connect(&controls, &SceneControls::helpChanged, this, QOverload<>::of(&Widget::update));
 }
 
 Widget::~Widget()
@@ -107,22 +135,15 @@ bool Widget::event(QEvent *event)
         keepSamples();
 
     // Touches and pinches have no handler of their own in QWidget.
-    const bool sceneShown = missingOpenGL.isEmpty();
     switch (type) {
     case QEvent::TouchBegin:
-        if (sceneShown && hideHelp()) {
-            event->accept();
-            return true;
-        }
-        Q_FALLTHROUGH();
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
-        if (sceneShown)
-            controls.touch(static_cast<QTouchEvent *>(event));
+        controls.touch(static_cast<QTouchEvent *>(event));
         return true;
     case QEvent::NativeGesture:
-        if (sceneShown && controls.nativeGesture(static_cast<QNativeGestureEvent *>(event)))
+        if (controls.nativeGesture(static_cast<QNativeGestureEvent *>(event)))
             return true;
         break;
     default:
@@ -171,6 +192,13 @@ QSurfaceFormat Widget::requestedFormat()
     return format;
 }
 
+void Widget::prepareApplicationFormat()
+{
+#ifdef Q_OS_MACOS
+    QSurfaceFormat::setDefaultFormat(requestedFormat());
+#endif
+}
+
 void Widget::onRotated()
 {
     viewMatrix = cameraRotator.viewMatrix();
@@ -181,12 +209,10 @@ void Widget::initializeGL()
 {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Widget::releaseGl);
     initializeOpenGLFunctions();
-    missingOpenGL.clear();
-    const QSurfaceFormat format = context()->format();
-    if (context()->isOpenGLES() || format.version() < qMakePair(3, 3)) {
-        reportMissingOpenGL();
+    const bool sceneShown = openGL.check(*context());
+    controls.setSceneShown(sceneShown);
+    if (!sceneShown)
         return;
-    }
     vertexArray.create();
     vertexArray.bind();
     setGlobalState();
@@ -206,38 +232,6 @@ void Widget::initializeGL()
     // A context that replaces an earlier one need not get a resizeGL.
     if (pickSize.isValid())
         createPickFramebuffer(pickSize.width(), pickSize.height());
-}
-
-// "OpenGL 2.1 (llvmpipe)": the version of the context and the renderer's name
-// without the details that drivers add in parentheses.
-QString Widget::offeredOpenGL()
-{
-    const QSurfaceFormat format = context()->format();
-    const QString renderer =
-        QString::fromLatin1(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    return QStringLiteral("OpenGL %1%2.%3 (%4)")
-        .arg(context()->isOpenGLES() ? QStringLiteral("ES ") : QString())
-        .arg(format.majorVersion())
-        .arg(format.minorVersion())
-        .arg(renderer.section(QStringLiteral(" ("), 0, 0));
-}
-
-// One line on the debug output; from then on the window shows the same text
-// and nothing else touches OpenGL.
-void Widget::reportMissingOpenGL()
-{
-    missingOpenGL =
-        QStringLiteral("OpenGL 3.3 or newer is needed; this system offers ") + offeredOpenGL();
-    qWarning().noquote() << missingOpenGL;
-}
-
-void Widget::paintMissingOpenGL()
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(51, 51, 51));
-    painter.setPen(Qt::white);
-    painter.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
-                     missingOpenGL);
 }
 
 // Every frame relies on this state; a frame that changes part of it restores it.
@@ -283,7 +277,8 @@ void Widget::createSceneObjects()
 
 void Widget::createLabels()
 {
-    fontProgram = newProgram(":/Assets/Shaders/font.vert", ":/Assets/Shaders/font.frag");
+    fontProgram = newProgram(":/Assets/Shaders/font.vert", ":/Assets/Shaders/font.frag",
+                             BitmapFont::bindAttributeLocations);
 
     latinFont = new BitmapFont(fontProgram, ":/Assets/Fonts/Candara.fnt",
                                ":/Assets/Fonts/Candara.png", FontDescriptor::Latin);
@@ -297,34 +292,20 @@ void Widget::createLabels()
     placeLabels();
 }
 
-// The labels hang at fixed heights two units to the left of the selected
-// object, lower over the tree than over the house.
 void Widget::placeLabels()
 {
-    struct Placement
-    {
-        TextLabel *label;
-        const QString &houseText;
-        float heightOverHouse;
-        const QString &treeText;
-        float heightOverTree;
-    };
-    const Placement placements[] = {
-        {latinLabel, houseTextEn, 6.0f, treeTextEn, 5.0f},
-        {cyrillicLabel, houseTextRu, 5.4f, treeTextRu, 4.4f},
-        {chineseLabel, houseTextZh, 4.6f, treeTextZh, 3.6f},
-    };
-    const QVector3D &at = houseSelected ? house->position : tree->position;
-    for (const Placement &placement : placements) {
-        const float height = houseSelected ? placement.heightOverHouse : placement.heightOverTree;
-        placement.label->setPosition(QVector3D(at.x() - 2.0f, height, at.z()));
-        placement.label->setText(houseSelected ? placement.houseText : placement.treeText);
+    const QVector3D &object = houseSelected ? house->position : tree->position;
+    const std::array<TextLabel *, 3> labels = {latinLabel, cyrillicLabel, chineseLabel};
+    for (int script = 0; script < int(labels.size()); ++script) {
+        const LabelPlacement::Line &line = LabelPlacement::lines()[script];
+        labels[script]->setPosition(LabelPlacement::position(line, object, houseSelected));
+        labels[script]->setText(LabelPlacement::text(line, houseSelected));
     }
 }
 
 void Widget::resizeGL(int w, int h)
 {
-    if (!missingOpenGL.isEmpty())
+    if (!openGL.isMet())
         return;
     // Qt hands over logical pixels; the framebuffer has device pixels.
     pickSize = deviceSize(w, h);
@@ -399,8 +380,9 @@ void Widget::createPickFramebuffer(int width, int height)
 
 void Widget::paintGL()
 {
-    if (!missingOpenGL.isEmpty()) {
-        paintMissingOpenGL();
+    if (!openGL.isMet()) {
+        QPainter painter(this);
+        openGL.paintShortfall(painter, rect());
         return;
     }
     // The previous frame left the stencil write mask at 0x00; the clear needs all bits.
@@ -416,7 +398,7 @@ void Widget::paintGL()
     if (clickPending)
         pick();
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    if (helpShown || views.hasCaption())
+    if (controls.isHelpShown() || views.hasCaption())
         paintOverlays();
 }
 
@@ -431,7 +413,7 @@ void Widget::paintOverlays()
     {
         QPainter painter(this);
         views.paintCaption(painter, rect());
-        if (helpShown)
+        if (controls.isHelpShown())
             ControlsHelp::paint(painter, rect());
     }
     vertexArray.bind();
@@ -442,7 +424,7 @@ void Widget::paintOverlays()
 
 void Widget::mousePressEvent(QMouseEvent *event)
 {
-    if (hideHelp() || controls.startModifiedDrag(event))
+    if (controls.mousePress(event))
         return;
     const QPoint at = event->pos();
     switch (event->button()) {
@@ -453,38 +435,33 @@ void Widget::mousePressEvent(QMouseEvent *event)
         cameraRotator.startRotating(at.x(), at.y());
         break;
     case Qt::LeftButton:
-        requestPick(at);
+        requestPick(exactPosition(event));
         break;
     default:
         break;
     }
 }
 
-// A pick at the end of the next frame.
-void Widget::requestPick(const QPoint &at)
+// A pick at the end of the next frame, of the device pixel under `at`.
+void Widget::requestPick(const QPointF &at)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = deviceSize(width(), height());
+    clickX = devicePixelAt(at.x(), ratio);
     // OpenGL counts rows from the bottom.
-    clickX = at.x();
-    clickY = height() - at.y() - 1;
+    clickY = device.height() - 1 - devicePixelAt(at.y(), ratio);
     clickPending = true;
     update();
 }
 
-void Widget::onTapped(const QPoint &at)
+void Widget::onTapped(const QPointF &at)
 {
     requestPick(at);
 }
 
 void Widget::keyPressEvent(QKeyEvent *event)
 {
-    if (!missingOpenGL.isEmpty())
-        return;
-    // Any key hides the help; F1 and ? only toggle it.
-    if (event->key() != Qt::Key_F1 && event->key() != Qt::Key_Question && hideHelp())
-        return;
-    if (views.keyPress(event))
-        update();
-    else if (!controls.keyPress(event))
+    if (!controls.keyPress(event))
         QOpenGLWidget::keyPressEvent(event);
 }
 
@@ -506,22 +483,6 @@ void Widget::onOtherObjectRequested()
     update();
 }
 
-void Widget::onHelpRequested()
-{
-    helpShown = !helpShown;
-    update();
-}
-
-// True when the help was shown: the key or click that hides it does nothing else.
-bool Widget::hideHelp()
-{
-    if (!helpShown)
-        return false;
-    helpShown = false;
-    update();
-    return true;
-}
-
 void Widget::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->pos();
@@ -540,16 +501,17 @@ void Widget::mouseReleaseEvent(QMouseEvent *)
 // rounded away or counted twice. A sideways scroll is ignored.
 void Widget::wheelEvent(QWheelEvent *event)
 {
+    if (controls.wheel())
+        return;
     cameraRotator.zoom(static_cast<float>(event->angleDelta().y()));
 }
 
-// The click is in logical pixels; the pick framebuffer has device pixels.
+// The clicked pixel, within a pick framebuffer that a change of the pixel
+// ratio since the click may have made smaller.
 QPoint Widget::pickPixel() const
 {
-    const qreal ratio = devicePixelRatioF();
-    const int x = static_cast<int>(std::floor((clickX + 0.5) * ratio));
-    const int y = static_cast<int>(std::floor((clickY + 0.5) * ratio));
-    return QPoint(qBound(0, x, pickSize.width() - 1), qBound(0, y, pickSize.height() - 1));
+    return QPoint(qBound(0, clickX, pickSize.width() - 1),
+                  qBound(0, clickY, pickSize.height() - 1));
 }
 
 // The RGB bytes of one pixel of the bound framebuffer; zeros if the read fails.

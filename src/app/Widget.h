@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FramePasses.h"
+#include "app/OpenGLRequirement.h"
 #include "app/PassViews.h"
 #include "app/SceneControls.h"
 #include "camera/CameraRotator.h"
@@ -32,6 +33,10 @@ public:
     // 8 samples, 24-bit depth, 8-bit stencil; everything else Qt's default,
     // except on macOS, whose default context is too old for the shaders.
     static QSurfaceFormat requestedFormat();
+    // On macOS a core profile must be every context's default before the
+    // application object exists, so that the contexts Qt makes internally
+    // share with the window's; elsewhere the window asks for it alone.
+    static void prepareApplicationFormat();
 
     // What the window shows: the frame, or one of the passes that build it.
     void showView(PassViews::View view);
@@ -51,9 +56,8 @@ signals:
 
 private slots:
     void onRotated();
-    void onTapped(const QPoint &at);
+    void onTapped(const QPointF &at);
     void onOtherObjectRequested();
-    void onHelpRequested();
 
 protected:
     bool event(QEvent *event) override;
@@ -73,9 +77,6 @@ private:
     // The tests read private state through this.
     friend struct WidgetProbe;
 
-    QString offeredOpenGL();
-    void reportMissingOpenGL();
-    void paintMissingOpenGL();
     void releaseGl();
     void keepSamples();
     void setGlobalState();
@@ -88,8 +89,7 @@ private:
     void deletePickFramebuffer();
     void createPickFramebuffer(int width, int height);
     void paintOverlays();
-    bool hideHelp();
-    void requestPick(const QPoint &at);
+    void requestPick(const QPointF &at);
     void select(bool house);
     void pick();
     void drawPickImage(const QRect &area);
@@ -140,9 +140,7 @@ private:
     int requestedSamples = -1;
     bool houseSelected = true;
     bool treeSelected = false;
-    // The table of controls over the scene, from F1 or ? to the next key or click.
-    bool helpShown = false;
-    // Set when the context cannot run the viewer's shaders: the window then
-    // shows this text instead of the scene and ignores input.
-    QString missingOpenGL;
+    // When the context cannot run the viewer's shaders, the window shows why
+    // instead of the scene and ignores input.
+    OpenGLRequirement openGL;
 };

@@ -29,6 +29,7 @@ QIcon applicationIcon()
 
 int main(int argc, char *argv[])
 {
+    Widget::prepareApplicationFormat();
     QApplication application(argc, argv);
     // Wayland compositors match the window to the installed desktop entry by
     // this name, and take the icon from there.

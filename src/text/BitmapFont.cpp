@@ -16,11 +16,26 @@ constexpr float texelSize = 1.0f / 512.0f;
 // a triangle strip whose top edge lies on the pen's line.
 constexpr float unitQuad[12] = {0, 0, 0, 0, -1, 0, 1, 0, 0, 1, -1, 0};
 
-// The font binds its attributes to fixed locations before the program links.
+// The font feeds its attributes at fixed locations.
 constexpr int aPositionLocation = 0;
 constexpr int aTexCoordLocation = 1;
 
+// Binding marks a linked program for relinking at its next bind, after which
+// OpenGL need not keep the uniform locations taken before; a program that
+// has the location already is left as it is.
+void bindAttribute(QOpenGLShaderProgram &program, const char *name, int location)
+{
+    if (!program.isLinked() || program.attributeLocation(name) != location)
+        program.bindAttributeLocation(name, location);
+}
+
 } // namespace
+
+void BitmapFont::bindAttributeLocations(QOpenGLShaderProgram &program)
+{
+    program.bindAttributeLocation("aPosition", aPositionLocation);
+    program.bindAttributeLocation("aTexCoord", aTexCoordLocation);
+}
 
 BitmapFont::BitmapFont(QOpenGLShaderProgram *program, const QString &descriptorPath,
                        const QString &atlasPath, int script)
@@ -36,9 +51,9 @@ BitmapFont::BitmapFont(QOpenGLShaderProgram *program, const QString &descriptorP
     mvpMatrixLocation = program->uniformLocation("uMvpMatrix");
     glyphs = parseDescriptor(descriptorPath);
     createPositionBuffer();
-    program->bindAttributeLocation("aPosition", aPositionLocation);
+    bindAttribute(*program, "aPosition", aPositionLocation);
     createTexCoordBuffer();
-    program->bindAttributeLocation("aTexCoord", aTexCoordLocation);
+    bindAttribute(*program, "aTexCoord", aTexCoordLocation);
     createTexture(atlasPath);
 }
 

@@ -18,6 +18,11 @@ public:
                const QString &atlasPath, int script);
     ~BitmapFont();
 
+    // Binds the attributes a font feeds to the locations it feeds them at.
+    // Call it on the fonts' program before its first link, so that no font
+    // makes the program link again.
+    static void bindAttributeLocations(QOpenGLShaderProgram &program);
+
     BitmapFont(const BitmapFont &) = delete;
     BitmapFont &operator=(const BitmapFont &) = delete;
 
