@@ -63,6 +63,43 @@ void touchSequence(QWidget *widget, const QVector<QVector<QPoint>> &steps)
     }
 }
 
+// A key held down: its press, `repeats` presses that the keyboard repeats,
+// and its release.
+void holdKey(QWidget *widget, Qt::Key key, int repeats,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (int press = 0; press <= repeats; ++press) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), press > 0);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// ? as a US keyboard types it: Shift goes down first, and ? comes with it.
+void typeQuestionMark(QWidget *widget)
+{
+    QTest::keyPress(widget, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(widget, Qt::Key_Question, Qt::ShiftModifier);
+    QTest::keyRelease(widget, Qt::Key_Shift);
+}
+
+Input keyInput(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](QWidget *widget) { QTest::keyClick(widget, key, modifiers); };
+}
+
+// A modifier pressed and released alone, as the keyboard reports it.
+Input modifierAlone(Qt::Key key, Qt::KeyboardModifiers modifier)
+{
+    return [=](QWidget *widget) {
+        QKeyEvent press(QEvent::KeyPress, key, modifier);
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &release);
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PoseChange)
@@ -87,6 +124,10 @@ private slots:
     void liftedOrCancelledTouchLeavesNoDragRunning();
     void helpShowsOverTheSceneUntilAKeyOrClick_data();
     void helpShowsOverTheSceneUntilAKeyOrClick();
+    void modifierAloneKeepsThePicture_data();
+    void modifierAloneKeepsThePicture();
+    void heldTogglesDoNotRepeat_data();
+    void heldTogglesDoNotRepeat();
 };
 
 void InputTest::takesTheKeyboardFocusWhenShown()
@@ -147,11 +188,10 @@ void InputTest::movesTheCameraAsExpected_data()
     QTest::newRow("-") << key(Qt::Key_Minus) << zoom(-120);
     QTest::newRow("keypad -") << key(Qt::Key_Minus, Qt::KeypadModifier) << zoom(-120);
     QTest::newRow("Page Down") << key(Qt::Key_PageDown) << zoom(-120);
-    QTest::newRow("three Right, held") << Input([](QWidget *widget) {
-        for (int i = 0; i < 3; ++i)
-            QTest::keyEvent(QTest::Press, widget, Qt::Key_Right, Qt::NoModifier, -1);
-        QTest::keyRelease(widget, Qt::Key_Right);
-    }) << turn(30, 0);
+    QTest::newRow("Right, held for two repeats")
+        << Input([](QWidget *widget) { holdKey(widget, Qt::Key_Right, 2); }) << turn(30, 0);
+    QTest::newRow("Page Up, held for two repeats")
+        << Input([](QWidget *widget) { holdKey(widget, Qt::Key_PageUp, 2); }) << zoom(360);
 
     // Fine wheels: the same notch in smaller pieces, no step lost or doubled.
     QTest::newRow("wheel 8 x 15") << wheel({15, 15, 15, 15, 15, 15, 15, 15}) << zoom(120);
@@ -322,42 +362,121 @@ void InputTest::liftedOrCancelledTouchLeavesNoDragRunning()
 
 void InputTest::helpShowsOverTheSceneUntilAKeyOrClick_data()
 {
-    QTest::addColumn<QString>("dismissal");
-    QTest::newRow("F1") << "F1";
-    QTest::newRow("Escape") << "Escape";
-    QTest::newRow("a key that turns the camera") << "Left";
-    QTest::newRow("a click on the tree") << "click";
-    QTest::newRow("a tap on the tree") << "tap";
+    QTest::addColumn<Input>("dismissal");
+    const auto tapOnTree = [](QVector<QPoint> motion) {
+        return Input([=](QWidget *widget) {
+            const QPoint onTree = SceneView::pointOnAtStart("tree");
+            QVector<QVector<QPoint>> steps;
+            for (const QPoint &step : motion)
+                steps.append(QVector<QPoint>{onTree + step});
+            steps.append(QVector<QPoint>());
+            touchSequence(widget, steps);
+        });
+    };
+    QTest::newRow("F1") << keyInput(Qt::Key_F1);
+    QTest::newRow("?") << Input(typeQuestionMark);
+    QTest::newRow("Escape") << keyInput(Qt::Key_Escape);
+    QTest::newRow("a key that turns the camera") << keyInput(Qt::Key_Left);
+    QTest::newRow("Shift+Left, which pans") << keyInput(Qt::Key_Left, Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Right") << keyInput(Qt::Key_Right, Qt::ControlModifier);
+    QTest::newRow("Shift+Tab, which selects") << keyInput(Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::newRow("Alt+Page Down") << keyInput(Qt::Key_PageDown, Qt::AltModifier);
+    QTest::newRow("a view key") << keyInput(Qt::Key_3);
+    QTest::newRow("a view key, held")
+        << Input([](QWidget *widget) { holdKey(widget, Qt::Key_2, 3); });
+    QTest::newRow("a click on the tree") << Input([](QWidget *widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, SceneView::pointOnAtStart("tree"));
+    });
+    QTest::newRow("a tap on the tree") << tapOnTree({QPoint()});
+    // Real touch screens report the finger between press and release.
+    QTest::newRow("a tap on the tree with updates")
+        << tapOnTree({QPoint(), QPoint(1, 0), QPoint(1, 1), QPoint(2, 1)});
+    QTest::newRow("a touch that drags")
+        << tapOnTree({QPoint(), QPoint(20, 0), QPoint(40, 10), QPoint(60, 20)});
 }
 
-// The help covers the middle of the scene; the key, click or tap that hides
-// it does nothing else, so the picture is the start picture again.
+// The help covers the middle of the scene; the key, click or touch that
+// hides it does nothing else, so the picture is the start picture again.
 void InputTest::helpShowsOverTheSceneUntilAKeyOrClick()
 {
-    QFETCH(QString, dismissal);
+    QFETCH(Input, dismissal);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     const QImage start = view.grab();
-    QTest::keyClick(&view.widget, Qt::Key_Question);
+    typeQuestionMark(&view.widget);
     const QImage help = view.grab();
     const QPoint middle(help.width() / 2, help.height() / 2);
     QVERIFY2(qGray(help.pixel(middle)) < qGray(start.pixel(middle)),
              "the help's panel does not darken the middle");
 
-    const QPoint onTree = view.pointOn("tree");
-    if (dismissal == "F1")
-        QTest::keyClick(&view.widget, Qt::Key_F1);
-    else if (dismissal == "Escape")
-        QTest::keyClick(&view.widget, Qt::Key_Escape);
-    else if (dismissal == "Left")
-        QTest::keyClick(&view.widget, Qt::Key_Left);
-    else if (dismissal == "click")
-        QTest::mouseClick(&view.widget, Qt::LeftButton, {}, onTree);
-    else
-        touchSequence(&view.widget, {{onTree}, {}});
+    dismissal(&view.widget);
     QVERIFY(!view.probe().clickPending());
+    QVERIFY(!view.probe().helpShown());
     QCOMPARE(view.grab(), start);
     QVERIFY(view.probe().houseSelected());
+}
+
+void InputTest::modifierAloneKeepsThePicture_data()
+{
+    QTest::addColumn<Input>("modifier");
+    QTest::addColumn<bool>("helpShown");
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifier;
+    } modifiers[] = {
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+        {"Ctrl", Qt::Key_Control, Qt::ControlModifier},
+        {"Alt", Qt::Key_Alt, Qt::AltModifier},
+        {"Meta", Qt::Key_Meta, Qt::MetaModifier},
+        {"AltGr", Qt::Key_AltGr, Qt::GroupSwitchModifier},
+        {"Caps Lock", Qt::Key_CapsLock, Qt::NoModifier},
+        {"Num Lock", Qt::Key_NumLock, Qt::NoModifier},
+    };
+    for (const auto &row : modifiers) {
+        const Input input = modifierAlone(row.key, row.modifier);
+        QTest::addRow("%s, help shown", row.name) << input << true;
+        QTest::addRow("%s, help hidden", row.name) << input << false;
+    }
+}
+
+// A modifier pressed alone only prepares another key or a click: it neither
+// hides the help nor moves anything.
+void InputTest::modifierAloneKeepsThePicture()
+{
+    QFETCH(Input, modifier);
+    QFETCH(bool, helpShown);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    if (helpShown)
+        QTest::keyClick(&view.widget, Qt::Key_F1);
+    const QImage before = view.grab();
+    modifier(&view.widget);
+    QCOMPARE(view.probe().helpShown(), helpShown);
+    QCOMPARE(view.grab(), before);
+}
+
+void InputTest::heldTogglesDoNotRepeat_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("F1") << Qt::Key_F1 << Qt::KeyboardModifiers();
+    QTest::newRow("?") << Qt::Key_Question << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+// Held for a second and a half, a toggle repeats 25 times or so; the help
+// shows from the press on and stays, whatever the count.
+void InputTest::heldTogglesDoNotRepeat()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    for (const int repeats : {24, 25}) {
+        SceneView view;
+        QVERIFY(view.waitForFirstFrame());
+        holdKey(&view.widget, key, repeats, modifiers);
+        QVERIFY2(view.probe().helpShown(), qPrintable(QString("%1 repeats").arg(repeats)));
+    }
 }
 
 QTEST_MAIN(InputTest)

@@ -81,19 +81,12 @@ public:
     // A point well inside what `target` shows at the expected pose: "house"
     // or "tree" away from the other, "ground" in front of both, "background"
     // in a corner.
-    QPoint pointOn(const QString &target) const
+    QPoint pointOn(const QString &target) const { return pointOn(target, projection()); }
+    // The same in a window of the default size before the camera moved, for
+    // inputs chosen before there is a window.
+    static QPoint pointOnAtStart(const QString &target)
     {
-        static const MeshArrays houseMesh = model("House.dae");
-        static const MeshArrays treeMesh = model("Tree.dae");
-        const QImage house = silhouette(houseMesh, housePosition);
-        const QImage tree = silhouette(treeMesh, treePosition);
-        if (target == "house")
-            return mask::wellInside(house, tree);
-        if (target == "tree")
-            return mask::wellInside(tree, house);
-        if (target == "ground")
-            return project(QVector3D(1.5f, 0, 5)).toPoint();
-        return QPoint(4, 4);
+        return pointOn(target, CameraPose().screen(defaultSize));
     }
 
     Widget widget;
@@ -101,6 +94,21 @@ public:
     CameraPose pose;
 
 private:
+    static QPoint pointOn(const QString &target, const ScreenProjection &projection)
+    {
+        static const MeshArrays houseMesh = model("House.dae");
+        static const MeshArrays treeMesh = model("Tree.dae");
+        const QImage house = projection.silhouette(houseMesh, housePosition);
+        const QImage tree = projection.silhouette(treeMesh, treePosition);
+        if (target == "house")
+            return mask::wellInside(house, tree);
+        if (target == "tree")
+            return mask::wellInside(tree, house);
+        if (target == "ground")
+            return projection.project(QVector3D(1.5f, 0, 5)).toPoint();
+        return QPoint(4, 4);
+    }
+
     void dragWith(Qt::MouseButton button, const QPoint &drag)
     {
         const QPoint start(size().width() / 2, size().height() / 2);

@@ -17,6 +17,7 @@ struct WidgetProbe
     bool houseSelected() const { return widget.houseSelected; }
     bool treeSelected() const { return widget.treeSelected; }
     bool clickPending() const { return widget.clickPending; }
+    bool helpShown() const { return widget.controls.isHelpShown(); }
     const TexturedObject &ground() const { return *widget.ground; }
     const TexturedObject &house() const { return *widget.house; }
     const TexturedObject &tree() const { return *widget.tree; }
