@@ -1,5 +1,7 @@
 #include "BitmapFontProbe.h"
+#include "FirstFrame.h"
 #include "FontGlFixture.h"
+#include "WidgetProbe.h"
 #include "text/BitmapFont.h"
 
 #include <QOpenGLFunctions>
@@ -49,6 +51,8 @@ private slots:
     void texCoordsOfH();
     void atlasTexture();
     void fontsRelinkWithFixedAttributeLocations();
+    void programBuiltForFontsNeverRelinks();
+    void windowsFontProgramNeverRelinks();
     void unreadableDescriptorGivesEmptyBuffers();
     void unreadableAtlasKeepsGlyphs();
     void destructorDeletesGlObjects();
@@ -180,6 +184,56 @@ void BitmapFontTest::destructorDeletesGlObjects()
     QVERIFY(!f->glIsTexture(texture));
     QVERIFY(!f->glIsBuffer(positions));
     QVERIFY(!f->glIsBuffer(texCoords));
+}
+
+// A relink need not keep the uniform locations taken before it, so a program
+// that has the fonts' attribute locations from its first link stays linked.
+void BitmapFontTest::programBuiltForFontsNeverRelinks()
+{
+    QOpenGLShaderProgram program;
+    program.addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/font.vert");
+    program.addShaderFromSourceFile(QOpenGLShader::Fragment, ":/Assets/Shaders/font.frag");
+    BitmapFont::bindAttributeLocations(program);
+    QVERIFY(program.link());
+    BitmapFont first(&program, heDescriptor, heAtlas, 0);
+    BitmapFont second(&program, heDescriptor, heAtlas, 0);
+    QVERIFY(program.isLinked());
+    first.bind();
+    QCOMPARE(program.attributeLocation("aPosition"), 0);
+    QCOMPARE(program.attributeLocation("aTexCoord"), 1);
+}
+
+namespace {
+
+// Whether the window's font program is linked once the scene is built, before
+// any frame binds it.
+class FontProgramWatch : public Widget
+{
+public:
+    bool linkedAfterSetUp = false;
+
+protected:
+    void initializeGL() override
+    {
+        Widget::initializeGL();
+        linkedAfterSetUp = WidgetProbe{*this}.fontProgram().isLinked();
+    }
+};
+
+} // namespace
+
+void BitmapFontTest::windowsFontProgramNeverRelinks()
+{
+    {
+        FontProgramWatch window;
+        window.setFormat(testprofile::applied(Widget::requestedFormat()));
+        QSignalSpy frames(&window, &QOpenGLWidget::frameSwapped);
+        window.show();
+        QVERIFY(waitForFirstFrame(window, frames));
+        QVERIFY(window.linkedAfterSetUp);
+    }
+    // The other tests draw on the fixture's context.
+    QVERIFY(gl.makeCurrent());
 }
 
 QTEST_MAIN(BitmapFontTest)

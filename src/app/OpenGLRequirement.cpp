@@ -11,8 +11,8 @@ bool OpenGLRequirement::check(QOpenGLContext &context)
     shortfall.clear();
     if (!context.isOpenGLES() && context.format().version() >= qMakePair(3, 3))
         return true;
-    shortfall = QStringLiteral("OpenGL 3.3 or newer is needed; this system offers ") +
-                offered(context);
+    shortfall =
+        QStringLiteral("OpenGL 3.3 or newer is needed; this system offers ") + offered(context);
     qWarning().noquote() << shortfall;
     return false;
 }

@@ -32,4 +32,5 @@ struct WidgetProbe
     GLuint pickTexture() const { return widget.pickTexture; }
     QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
     QOpenGLShaderProgram &outliningProgram() const { return *widget.outliningProgram; }
+    QOpenGLShaderProgram &fontProgram() const { return *widget.fontProgram; }
 };
