@@ -88,6 +88,7 @@ private slots:
     void clickOnTheTreeSelectsIt();
     void clickOnTheGroundChangesNothing();
     void clickOnTheHouseSelectsItAgain();
+    void helpAnswersTheKeys();
     void keysAndModifiedDragsMoveTheCamera();
     void tabSelectsTheTreeAndHomeGivesBackTheStart();
     void passViewsFollowTheKeysTheCameraAndClicks();
@@ -251,6 +252,48 @@ void EndToEndTest::clickOnTheHouseSelectsItAgain()
     const Expected scene = expected(frame);
     QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
     QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05);
+}
+
+// ? and F1 show and hide the help, F1 held as long as the keyboard repeats
+// it leaves the help shown, and a key with Shift, Ctrl or Alt only hides it.
+void EndToEndTest::helpAnswersTheKeys()
+{
+    const QImage start = window->settledGrab();
+    // The mean grey of the window's middle sixteenth.
+    const auto middleGrey = [](const QImage &frame) {
+        QRect middle(QPoint(), frame.size() / 4);
+        middle.moveCenter(frame.rect().center());
+        qint64 sum = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                sum += qGray(frame.pixel(x, y));
+        return double(sum) / (middle.width() * middle.height());
+    };
+    const double startGrey = middleGrey(start);
+    // The help's dark panel over the middle of the window.
+    const auto helpShown = [&](const QImage &frame) { return middleGrey(frame) < 0.7 * startGrey; };
+    const auto isStart = [&](const QImage &frame) { return frame == start; };
+    const auto expect = [&](const QStringList &keys, const auto &shows, const char *what) {
+        ViewerWindow::press(keys);
+        const QImage frame = window->awaitedGrab(shows);
+        QVERIFY2(shows(frame), qPrintable(keys.join(' ') + ": " + what));
+    };
+
+    expect({"question"}, helpShown, "? did not show the help");
+    expect({"question"}, isStart, "? did not hide the help");
+    expect({"F1"}, helpShown, "F1 did not show the help");
+    expect({"F1"}, isStart, "F1 did not hide the help");
+
+    ViewerWindow::holdFor("F1", 1.5);
+    const QImage held = window->settledGrab();
+    QVERIFY2(helpShown(held), "F1 held did not leave the help shown");
+    // Were Tab's Shift or a modifier alone to hide the help, these would
+    // pan, turn or select.
+    for (const char *key : {"shift+Left", "ctrl+Right", "alt+Up", "shift+Tab"}) {
+        expect({key}, isStart, "did more than hide the help");
+        expect({"F1"}, helpShown, "F1 did not show the help");
+    }
+    expect({"shift", "ctrl", "alt", "Tab"}, isStart, "a modifier alone hid the help");
 }
 
 // Ctrl and Shift with the left button orbit and pan as the middle and the

@@ -63,17 +63,37 @@ void touchSequence(QWidget *widget, const QVector<QVector<QPoint>> &steps)
     }
 }
 
-// A key held down: its press, `repeats` presses that the keyboard repeats,
-// and its release.
-void holdKey(QWidget *widget, Qt::Key key, int repeats,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void sendKey(QWidget *widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+             bool autoRepeat, ulong time)
 {
-    for (int press = 0; press <= repeats; ++press) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), press > 0);
-        QCoreApplication::sendEvent(widget, &event);
+    QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// How a held key's repeats reach the window.
+enum class Repeats
+{
+    // Presses that Qt marks as repeated.
+    Marked,
+    // An X server's release and press at one time, which Qt, on a busy
+    // machine, may not mark.
+    UnmarkedPairs
+};
+
+// A key held down: its press, `repeats` repeats 40 ms apart, and its release.
+void holdKey(QWidget *widget, Qt::Key key, int repeats,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier, Repeats kind = Repeats::Marked)
+{
+    ulong time = 1000;
+    sendKey(widget, QEvent::KeyPress, key, modifiers, false, time);
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        time += 40;
+        if (kind == Repeats::UnmarkedPairs)
+            sendKey(widget, QEvent::KeyRelease, key, modifiers, false, time);
+        sendKey(widget, QEvent::KeyPress, key, modifiers, kind == Repeats::Marked, time);
     }
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QCoreApplication::sendEvent(widget, &release);
+    sendKey(widget, QEvent::KeyRelease, key, modifiers, false, time + 40);
 }
 
 // ? as a US keyboard types it: Shift goes down first, and ? comes with it.
@@ -103,6 +123,7 @@ Input modifierAlone(Qt::Key key, Qt::KeyboardModifiers modifier)
 } // namespace
 
 Q_DECLARE_METATYPE(PoseChange)
+Q_DECLARE_METATYPE(Repeats)
 Q_DECLARE_METATYPE(Input)
 
 class InputTest : public QObject
@@ -461,8 +482,12 @@ void InputTest::heldTogglesDoNotRepeat_data()
 {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::newRow("F1") << Qt::Key_F1 << Qt::KeyboardModifiers();
-    QTest::newRow("?") << Qt::Key_Question << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::addColumn<Repeats>("repeats");
+    QTest::newRow("F1") << Qt::Key_F1 << Qt::KeyboardModifiers() << Repeats::Marked;
+    QTest::newRow("?") << Qt::Key_Question << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                       << Repeats::Marked;
+    QTest::newRow("F1, repeats unmarked")
+        << Qt::Key_F1 << Qt::KeyboardModifiers() << Repeats::UnmarkedPairs;
 }
 
 // Held for a second and a half, a toggle repeats 25 times or so; the help
@@ -471,11 +496,12 @@ void InputTest::heldTogglesDoNotRepeat()
 {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    for (const int repeats : {24, 25}) {
+    QFETCH(Repeats, repeats);
+    for (const int count : {24, 25}) {
         SceneView view;
         QVERIFY(view.waitForFirstFrame());
-        holdKey(&view.widget, key, repeats, modifiers);
-        QVERIFY2(view.probe().helpShown(), qPrintable(QString("%1 repeats").arg(repeats)));
+        holdKey(&view.widget, key, count, modifiers, repeats);
+        QVERIFY2(view.probe().helpShown(), qPrintable(QString("%1 repeats").arg(count)));
     }
 }
 

@@ -97,7 +97,7 @@ bool SceneControls::keyPress(const QKeyEvent *event)
         return true;
     // A held toggle would flip at the repeat rate; held arrows and zoom keys
     // keep repeating.
-    if (event->isAutoRepeat() && (isHelpKey(event->key()) || viewOfKey(event)))
+    if (isRepeat(event) && (isHelpKey(event->key()) || viewOfKey(event)))
         return true;
     // F1 and ? hide the help as they show it; any other key hides it and
     // does nothing else.
@@ -106,6 +106,22 @@ bool SceneControls::keyPress(const QKeyEvent *event)
         return true;
     }
     return answerKey(event);
+}
+
+void SceneControls::keyRelease(const QKeyEvent *event)
+{
+    releasedKey = event->key();
+    releaseTime = event->timestamp();
+}
+
+// An X server repeats a held key as a release and a press at the same time.
+// Qt marks the pair by looking for the press right behind the release, which
+// on a busy machine may not have arrived yet; the pair's one time still tells.
+// Events that programs make carry no time.
+bool SceneControls::isRepeat(const QKeyEvent *event) const
+{
+    return event->isAutoRepeat() || (event->timestamp() != 0 && event->key() == releasedKey &&
+                                     event->timestamp() == releaseTime);
 }
 
 bool SceneControls::answerKey(const QKeyEvent *event)

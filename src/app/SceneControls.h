@@ -45,6 +45,8 @@ public:
     bool wheel() const;
     // True when the key meant something here, if only to be ignored.
     bool keyPress(const QKeyEvent *event);
+    // Remembered, to tell a held key's repeat from a new press.
+    void keyRelease(const QKeyEvent *event);
     // True for the pinch; other native gestures are left to Qt.
     bool nativeGesture(const QNativeGestureEvent *event);
     // Takes every touch event: a tap picks, one finger orbits, two pan and pinch.
@@ -69,6 +71,7 @@ private:
     };
 
     bool startModifiedDrag(const QMouseEvent *event);
+    bool isRepeat(const QKeyEvent *event) const;
     bool answerKey(const QKeyEvent *event);
     bool moveCamera(const QKeyEvent *event);
     void setHelpShown(bool shown);
@@ -82,6 +85,9 @@ private:
     bool sceneShown = true;
     // The table of controls over the scene, from F1 or ? to the next input.
     bool helpShown = false;
+    // The last key released, and when, in the window system's time.
+    int releasedKey = 0;
+    ulong releaseTime = 0;
     TouchGesture gesture = TouchGesture::None;
     QPointF touchStart;
     float lastSpread = 0.0f;

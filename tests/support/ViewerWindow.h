@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The real viewer's window as a person sees and drives it. What shows it (an
@@ -48,6 +49,11 @@ public:
         xwindow::run("xdotool", QStringList{"key", "--delay", "50"} + keys);
     }
     static void hold(const QString &key) { xwindow::run("xdotool", {"keydown", key}); }
+    // Holds `key` down for `seconds`, as long as the keyboard repeats it.
+    static void holdFor(const QString &key, double seconds)
+    {
+        xwindow::run("xdotool", {"keydown", key, "sleep", QString::number(seconds), "keyup", key});
+    }
     static void release(const QString &key) { xwindow::run("xdotool", {"keyup", key}); }
 
     QImage settledGrab()
@@ -58,6 +64,12 @@ public:
     QImage changedGrab(const QImage &before)
     {
         return xwindow::changed([this] { return grab(); }, before);
+    }
+    // The first picture that `shows` accepts, or the last one grabbed when
+    // none did in time.
+    QImage awaitedGrab(const std::function<bool(const QImage &)> &shows)
+    {
+        return xwindow::awaited([this] { return grab(); }, shows);
     }
     QSize logicalSize(const QImage &frame) const { return frame.size() / scale(); }
 

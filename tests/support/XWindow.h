@@ -89,6 +89,20 @@ template <typename Grab> QImage changed(Grab grab, const QImage &before)
     return changedInTime ? settled(grab) : grab();
 }
 
+// Grabs until the picture shows what `shows` looks for, or 15 seconds have
+// passed; the last grab either way, for the caller's checks.
+template <typename Grab, typename Test> QImage awaited(Grab grab, Test shows)
+{
+    QImage current;
+    (void)QTest::qWaitFor(
+        [&] {
+            current = grab();
+            return !current.isNull() && shows(current);
+        },
+        15000);
+    return current;
+}
+
 inline QImage settledGrab(const QString &window)
 {
     return settled([&window] { return grab(window); });
