@@ -465,6 +465,12 @@ void Widget::keyPressEvent(QKeyEvent *event)
         QOpenGLWidget::keyPressEvent(event);
 }
 
+void Widget::keyReleaseEvent(QKeyEvent *event)
+{
+    controls.keyRelease(event);
+    QOpenGLWidget::keyReleaseEvent(event);
+}
+
 void Widget::showView(PassViews::View view)
 {
     views.show(view);
