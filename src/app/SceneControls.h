@@ -87,7 +87,7 @@ private:
     bool helpShown = false;
     // The last key released, and when, in the window system's time.
     int releasedKey = 0;
-    ulong releaseTime = 0;
+    quint64 releaseTime = 0;
     TouchGesture gesture = TouchGesture::None;
     QPointF touchStart;
     float lastSpread = 0.0f;
