@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QFont>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QVector>
 
 class QPainter;
-class QRect;
 
 // The table of every input the viewer answers, by device: shown over the
 // scene with F1 or ?, and the same table as the README's.
@@ -18,8 +20,50 @@ public:
         QString effect;
     };
 
+    // The pixel size the table starts at, and the smallest it shrinks to
+    // before it wraps into columns: below 8 px the default sans serif fonts
+    // lose their x-height to hinting and letters merge at a pixel ratio of 1.
+    static constexpr int normalPixelSize = 12;
+    static constexpr int legiblePixelSize = 8;
+
+    enum class Role
+    {
+        Heading,
+        Input,
+        Effect,
+        // The one line shown where no legible table fits.
+        Note
+    };
+
+    // One line of text: a heading, an input or effect (or one line of it,
+    // where it wraps) or the note, with the top left of its line box.
+    struct Text
+    {
+        QString text;
+        QPoint topLeft;
+        Role role;
+        // The index in rows() of the line's row; for a heading, its group's
+        // first row; -1 for the note.
+        int row;
+    };
+
+    struct Layout
+    {
+        // Headings use `headingFont`, every other line `font`.
+        QFont font;
+        QFont headingFont;
+        QRect panel;
+        QVector<Text> texts;
+        // Every other row of a group is shaded, so that a wrapped row reads as one.
+        QVector<QRect> shadedRows;
+    };
+
     static const QVector<Row> &rows();
 
-    // Paints the table on a dark panel centred in `area`, in logical pixels.
-    static void paint(QPainter &painter, const QRect &area);
+    // Where each line goes in `area`, in logical pixels, kept off `keepClear`:
+    // the one-column table at the largest size that fits, else two columns of
+    // device groups with wrapped cells, else the note.
+    static Layout layout(const QRect &area, const QRect &keepClear = QRect());
+    // Paints layout(area, keepClear) on a dark panel.
+    static void paint(QPainter &painter, const QRect &area, const QRect &keepClear = QRect());
 };

@@ -146,6 +146,11 @@ QRect PassViews::captionArea(View view, const QRect &area)
         QPoint(area.left() + captionMargin, area.bottom() - captionMargin - box.height() + 1), box);
 }
 
+QRect PassViews::shownCaptionArea(const QRect &area) const
+{
+    return hasCaption() ? captionArea(shown, area) : QRect();
+}
+
 void PassViews::paintCaption(QPainter &painter, const QRect &area) const
 {
     if (!hasCaption())

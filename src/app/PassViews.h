@@ -51,6 +51,8 @@ public:
     static QString caption(View view);
     // Where paintCaption() paints the view's caption, in logical pixels of `area`.
     static QRect captionArea(View view, const QRect &area);
+    // The caption's box as painted now: empty when no caption shows.
+    QRect shownCaptionArea(const QRect &area) const;
 
 private:
     void clearToBlack();
