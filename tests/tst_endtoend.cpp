@@ -14,6 +14,7 @@
 #include "CameraPose.h"
 #include "Colours.h"
 #include "Masks.h"
+#include "SceneLayout.h"
 #include "ScreenProjection.h"
 #include "TestProfile.h"
 #include "ViewerProcess.h"
@@ -161,12 +162,7 @@ EndToEndTest::Expected EndToEndTest::expected(const QImage &frame) const
 double EndToEndTest::labelShare(const QImage &frame, const ScreenProjection &projection,
                                 const QVector3D &anchor)
 {
-    const QPointF topLeft = projection.project(anchor);
-    const QPointF bottomRight = projection.project(anchor + QVector3D(2.5f, -0.8f, 0));
-    QImage box(projection.size, QImage::Format_Grayscale8);
-    box.fill(0);
-    QPainter(&box).fillRect(QRectF(topLeft, bottomRight).normalized(), Qt::white);
-    return orangeShare(frame, box);
+    return orangeShare(frame, scene::labelBox(projection, anchor));
 }
 
 void EndToEndTest::verifyHouseSelected(const QImage &frame, const Expected &scene)
@@ -233,6 +229,10 @@ void EndToEndTest::clickOnTheTreeSelectsIt()
     verifyTreeSelected(frame, expected(frame));
 }
 
+// The click on the ground selects nothing, so the Tab after it selects the
+// house, the other object than the tree; Shift+Tab then gives back the picture
+// from before the click. Each key changes the picture, so its grab comes
+// after the viewer has read the click.
 void EndToEndTest::clickOnTheGroundChangesNothing()
 {
     const QImage before = window->settledGrab();
@@ -240,7 +240,17 @@ void EndToEndTest::clickOnTheGroundChangesNothing()
     const QRgb seen = before.pixel(ground * window->scale());
     QVERIFY(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60);
     window->click(ground, 1);
-    QCOMPARE(window->settledGrab(), before);
+    ViewerWindow::press({"Tab"});
+    const QImage otherSelected = window->changedGrab(before);
+    // Back before any check, so that a failure here leaves the tree selected
+    // for the later steps.
+    ViewerWindow::press({"shift+Tab"});
+    const QImage back = window->changedGrab(otherSelected);
+
+    verifyHouseSelected(otherSelected, expected(otherSelected));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(back, before);
 }
 
 void EndToEndTest::clickOnTheHouseSelectsItAgain()

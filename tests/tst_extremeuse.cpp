@@ -1,13 +1,11 @@
 // Legal but extreme use of the window: tiny and huge sizes, zooming through
 // the orbit centre, a storm of clicks, drags with two buttons held. Nothing
 // may crash, raise a GL error or put a NaN into the matrices.
-#include "Input.h"
-#include "ObservedWidget.h"
-#include "WidgetProbe.h"
+#include "GlSession.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 class ExtremeUseTest : public QObject
 {
@@ -28,6 +26,8 @@ private:
     void verifyFiniteMatrices();
     void wheel(int notches);
 
+    std::unique_ptr<GlSession> session;
+    // The session's window.
     ObservedWidget *widget = nullptr;
 };
 
@@ -41,19 +41,16 @@ static bool isFinite(const QMatrix4x4 &matrix)
 
 void ExtremeUseTest::init()
 {
-    widget = new ObservedWidget;
-    QSignalSpy frames(widget, &QOpenGLWidget::frameSwapped);
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget));
-    QTRY_VERIFY(frames.count() > 0);
-    QVERIFY(widget->observing());
+    session = std::make_unique<GlSession>();
+    widget = &session->widget;
+    QVERIFY(session->started());
 }
 
 void ExtremeUseTest::cleanup()
 {
-    QVERIFY2(widget->errors.isEmpty(), qPrintable(widget->errors.join('\n')));
-    delete widget;
+    session->verifyNoGlError();
     widget = nullptr;
+    session.reset();
 }
 
 void ExtremeUseTest::verifyFiniteMatrices()
@@ -81,11 +78,8 @@ void ExtremeUseTest::extremeSizes_data()
 void ExtremeUseTest::extremeSizes()
 {
     QFETCH(QSize, size);
-    QSignalSpy frames(widget, &QOpenGLWidget::frameSwapped);
-    widget->resize(size);
-    QTRY_VERIFY(frames.count() > 0);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(size.width() - 1, size.height() - 1));
-    QTRY_VERIFY(!WidgetProbe{*widget}.clickPending());
+    QVERIFY(session->resize(size));
+    QVERIFY(session->click(QPoint(size.width() - 1, size.height() - 1)));
     verifyFiniteMatrices();
     QVERIFY(WidgetProbe{*widget}.pickFramebuffer() != 0);
 }
@@ -130,7 +124,7 @@ void ExtremeUseTest::thousandRapidClicks()
         if (i % 50 == 0)
             QCoreApplication::processEvents();
     }
-    QTRY_VERIFY(!WidgetProbe{*widget}.clickPending());
+    QVERIFY(session->picksDone());
     verifyFiniteMatrices();
 }
 

@@ -1,12 +1,9 @@
 // The viewer built without one of its resource collections (MISSING names
 // it: models, fonts or shaders) still starts, draws and takes clicks, and
 // says on the debug output which files it could not read.
-#include "Input.h"
-#include "ObservedWidget.h"
-#include "WidgetProbe.h"
+#include "GlSession.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QtTest>
 
 class MissingResourcesTest : public QObject
@@ -51,28 +48,15 @@ static void expectMissingFileLines(const QString &missing)
 
 void MissingResourcesTest::viewerRunsWithoutIt()
 {
-    const QString missing = QStringLiteral(MISSING);
-    expectMissingFileLines(missing);
+    expectMissingFileLines(QStringLiteral(MISSING));
 
-    ObservedWidget widget;
-    QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(frames.count() > 0);
-    QVERIFY(widget.observing());
-
-    const QPoint centre(256, 256);
+    GlSession session;
+    QVERIFY(session.started());
     for (const QPoint &at : {QPoint(150, 300), QPoint(380, 320), QPoint(5, 5)})
-        QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
-    QTest::mousePress(&widget, Qt::MiddleButton, {}, centre);
-    dragTo(&widget, centre + QPoint(30, 20), Qt::MiddleButton);
-    QTest::mouseRelease(&widget, Qt::MiddleButton, {}, centre + QPoint(30, 20));
-    turnWheel(&widget, 120);
-    widget.resize(400, 300);
-    const int seen = frames.count();
-    QTRY_VERIFY(frames.count() > seen);
-    QTRY_VERIFY(!WidgetProbe{widget}.clickPending());
-    QVERIFY2(widget.errors.isEmpty(), qPrintable(widget.errors.join('\n')));
+        QVERIFY(session.click(at));
+    session.moveTheCamera();
+    QVERIFY(session.resize(QSize(400, 300)));
+    session.verifyNoGlError();
 }
 
 QTEST_MAIN(MissingResourcesTest)

@@ -3,7 +3,7 @@
 // objects' silhouettes projected by the tests' own camera. Every test runs
 // with the camera moved away from the start and the tree selected.
 #include "Colours.h"
-#include "ObservedWidget.h"
+#include "GlSession.h"
 #include "SceneView.h"
 
 #include <QPainter>
@@ -394,25 +394,17 @@ void PassViewsTest::otherKeysLeaveTheView()
 void PassViewsTest::everyViewRaisesNoGlError()
 {
     scene.reset();
-    ObservedWidget widget;
-    QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
-    widget.show();
-    QVERIFY(waitForFirstFrame(widget, frames));
-    QVERIFY2(widget.observing(), "no debug logger on this context, or not the profile asked for");
-    const WidgetProbe probe{widget};
+    GlSession session;
+    QVERIFY(session.started());
     for (const View view : {View::Stencil, View::Shell, View::Band, View::PickImage,
                             View::DistanceField, View::Frame}) {
-        QTest::keyClick(&widget, keyOf(view));
-        widget.grabFramebuffer();
-        QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(380, 300));
-        QTRY_VERIFY(!probe.clickPending());
-        widget.resize(300 + 20 * static_cast<int>(view), 200);
-        QTest::keyClick(&widget, Qt::Key_F1);
-        widget.grabFramebuffer();
-        QTest::keyClick(&widget, Qt::Key_F1);
+        QVERIFY(session.press(keyOf(view)));
+        QVERIFY(session.click(QPoint(380, 300)));
+        QVERIFY(session.resize(QSize(300 + 20 * static_cast<int>(view), 200)));
+        QVERIFY(session.press(Qt::Key_F1));
+        QVERIFY(session.press(Qt::Key_F1));
     }
-    widget.grabFramebuffer();
-    QVERIFY2(widget.errors.isEmpty(), qPrintable(widget.errors.join('\n')));
+    session.verifyNoGlError();
 }
 
 QTEST_MAIN(PassViewsTest)

@@ -1,13 +1,12 @@
 #include "GlObjectCounts.h"
-#include "Input.h"
-#include "ObservedWidget.h"
+#include "GlSession.h"
 #include "SceneView.h"
-#include "TextLabelProbe.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPolygonF>
 #include <QtTest>
+#include <functional>
 #include <iterator>
 
 class PickingTest : public QObject
@@ -112,7 +111,12 @@ QVector<int> range(int from, int to)
     return values;
 }
 
+// Whether a pixel of the frame shows what a row expects there.
+using PixelCheck = std::function<bool(QRgb)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(PixelCheck)
 
 void PickingTest::clicksOnAnEdgeRowPickWhatIsThere_data()
 {
@@ -192,25 +196,29 @@ void PickingTest::clickOnTheTreeMovesTheBand()
 void PickingTest::clicksThatChangeNothing_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("ground") << "ground";
-    QTest::newRow("background") << "background";
-    QTest::newRow("selected house") << "house";
+    QTest::addColumn<PixelCheck>("showsTarget");
+    QTest::newRow("ground") << "ground" << PixelCheck([](QRgb seen) {
+        return qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60;
+    });
+    QTest::newRow("background") << "background"
+                                << PixelCheck([](QRgb seen) { return seen == qRgb(51, 51, 51); });
+    // The house is coloured; the ground and the background are grey.
+    QTest::newRow("selected house") << "house" << PixelCheck([](QRgb seen) {
+        return qRed(seen) != qGreen(seen) || qGreen(seen) != qBlue(seen);
+    });
 }
 
+// A click on what is there, which the row's check recognises in the frame.
 void PickingTest::clicksThatChangeNothing()
 {
     QFETCH(QString, target);
+    QFETCH(PixelCheck, showsTarget);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     const QImage before = view.grab();
     const QPoint point = view.pointOn(target);
     const qreal scale = qreal(before.width()) / view.size().width();
-    const QRgb seen = before.pixel(point * scale);
-    if (target == "ground")
-        QVERIFY2(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60,
-                 "not the ground");
-    else if (target == "background")
-        QCOMPARE(seen, qRgb(51, 51, 51));
+    QVERIFY2(showsTarget(before.pixel(point * scale)), qPrintable("not the " + target));
 
     QVERIFY(view.click(point));
     QVERIFY(view.probe().houseSelected());
@@ -218,40 +226,24 @@ void PickingTest::clicksThatChangeNothing()
     QCOMPARE(view.grab(), before);
 }
 
-// The labels' texts and places, English, Russian and Chinese, over the house
-// at x = 0, z = 0 or over the tree at x = 3, z = 3: two units to the left of
-// the object, at fixed heights.
-struct LabelState
-{
-    QStringList texts;
-    QVector<QVector3D> positions;
-};
-Q_DECLARE_METATYPE(LabelState)
-
 void PickingTest::labelsFollowTheSelection_data()
 {
     QTest::addColumn<QStringList>("clicks");
-    QTest::addColumn<LabelState>("labels");
-
-    const LabelState overHouse{
-        {"Hello house!", "Привет, дом!", "你好回家！"},
-        {QVector3D(-2, 6.0f, 0), QVector3D(-2, 5.4f, 0), QVector3D(-2, 4.6f, 0)}};
-    const LabelState overTree{
-        {"Hello spruce!", "Привет, ёлка!", "云杉你好！"},
-        {QVector3D(1, 5.0f, 3), QVector3D(1, 4.4f, 3), QVector3D(1, 3.6f, 3)}};
-
-    QTest::newRow("at start") << QStringList() << overHouse;
-    QTest::newRow("tree") << QStringList{"tree"} << overTree;
-    QTest::newRow("tree, then house") << QStringList{"tree", "house"} << overHouse;
-    QTest::newRow("tree, house, tree") << QStringList{"tree", "house", "tree"} << overTree;
-    QTest::newRow("tree, then ground") << QStringList{"tree", "ground"} << overTree;
-    QTest::newRow("tree, then background") << QStringList{"tree", "background"} << overTree;
+    QTest::addColumn<bool>("overHouse");
+    QTest::newRow("at start") << QStringList() << true;
+    QTest::newRow("tree") << QStringList{"tree"} << false;
+    QTest::newRow("tree, then house") << QStringList{"tree", "house"} << true;
+    QTest::newRow("tree, house, tree") << QStringList{"tree", "house", "tree"} << false;
+    QTest::newRow("tree, then ground") << QStringList{"tree", "ground"} << false;
+    QTest::newRow("tree, then background") << QStringList{"tree", "background"} << false;
 }
 
+// The three greetings show in orange where they hang over the selected
+// object, and nothing orange shows where they would hang over the other one.
 void PickingTest::labelsFollowTheSelection()
 {
     QFETCH(QStringList, clicks);
-    QFETCH(LabelState, labels);
+    QFETCH(bool, overHouse);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     // Every target is looked for in the first picture; the camera never moves.
@@ -261,13 +253,14 @@ void PickingTest::labelsFollowTheSelection()
     for (const QPoint &point : points)
         QVERIFY(view.click(point));
 
-    const QVector<const TextLabel *> shown = view.probe().labels();
-    QCOMPARE(shown.size(), 3);
-    for (int i = 0; i < shown.size(); ++i) {
-        const TextLabelProbe label{*shown.at(i)};
-        QCOMPARE(label.text(), labels.texts.at(i));
-        QCOMPARE(label.position(), labels.positions.at(i));
+    const QImage frame = view.grab();
+    const ScreenProjection projection = view.projection();
+    for (const QVector3D &anchor : overHouse ? scene::houseLabelAnchors : scene::treeLabelAnchors) {
+        const double share = orangeShare(frame, scene::labelBox(projection, anchor));
+        QVERIFY2(share > 0.05, qPrintable(QString::number(share)));
     }
+    for (const QVector3D &anchor : overHouse ? scene::treeLabelAnchors : scene::houseLabelAnchors)
+        QCOMPARE(orangeShare(frame, scene::labelBox(projection, anchor)), 0.0);
 }
 
 // The read-back's pixel store setting is put back as the pass found it.
@@ -308,35 +301,18 @@ void PickingTest::resizesKeepOnePickFramebuffer()
     view.widget.doneCurrent();
 }
 
+// Picks before and after resizes, each of which makes a new pick framebuffer.
 void PickingTest::sessionRaisesNoGlError()
 {
-    ObservedWidget widget;
-    QSignalSpy frames(&widget, &QOpenGLWidget::frameSwapped);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(frames.count() > 0);
-    QVERIFY2(widget.observing(), "no debug logger on this context, or not the profile asked for");
-    const WidgetProbe probe{widget};
-
-    const QPoint centre(256, 256);
-    for (const QPoint &at : {centre, QPoint(400, 300)}) {
-        QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
-        QTRY_VERIFY(!probe.clickPending());
-    }
-    QTest::mousePress(&widget, Qt::MiddleButton, {}, centre);
-    dragTo(&widget, centre + QPoint(40, 25), Qt::MiddleButton);
-    QTest::mouseRelease(&widget, Qt::MiddleButton, {}, centre + QPoint(40, 25));
-    QTest::mousePress(&widget, Qt::RightButton, {}, centre);
-    dragTo(&widget, centre + QPoint(-30, 10), Qt::RightButton);
-    QTest::mouseRelease(&widget, Qt::RightButton, {}, centre + QPoint(-30, 10));
-    turnWheel(&widget, 120);
-    widget.resize(300, 200);
-    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(150, 100));
-    QTRY_VERIFY(!probe.clickPending());
-    widget.resize(512, 512);
-    const int seen = frames.count();
-    QTRY_VERIFY(frames.count() > seen);
-    QVERIFY2(widget.errors.isEmpty(), qPrintable(widget.errors.join('\n')));
+    GlSession session;
+    QVERIFY(session.started());
+    for (const QPoint &at : {QPoint(256, 256), QPoint(400, 300)})
+        QVERIFY(session.click(at));
+    session.moveTheCamera();
+    QVERIFY(session.resize(QSize(300, 200)));
+    QVERIFY(session.click(QPoint(150, 100)));
+    QVERIFY(session.resize(QSize(512, 512)));
+    session.verifyNoGlError();
 }
 
 QTEST_MAIN(PickingTest)

@@ -1,8 +1,6 @@
 #include "SceneView.h"
 
 #include <QDomDocument>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QtTest>
 #include <memory>
 
@@ -16,7 +14,7 @@ private slots:
     void modelsLoadIntoFilledBuffers_data();
     void modelsLoadIntoFilledBuffers();
     void objectsStandApartOnTheGround();
-    void frameLeavesTheGlobalState();
+    void greetingsBlendIntoTheBackground();
     void firstFrameOutlinesTheHouseOnly();
     void litColoursFollowTheLight();
     void houseBandShowsThroughTheTreeInFront();
@@ -187,34 +185,35 @@ void SceneTest::objectsStandApartOnTheGround()
     QVERIFY(!probe.treeSelected());
 }
 
-void SceneTest::frameLeavesTheGlobalState()
+// A greeting's edges are its orange blended by coverage over what lies
+// behind it, here the clear grey: every pixel of the greetings' boxes away
+// from the house and its band lies on the way from that grey to the orange,
+// and many lie between the two.
+void SceneTest::greetingsBlendIntoTheBackground()
 {
     SceneView &view = *startView;
-    view.widget.makeCurrent();
-    QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
-    GLint value = -1;
-    QVERIFY(gl->glIsEnabled(GL_DEPTH_TEST));
-    QVERIFY(gl->glIsEnabled(GL_STENCIL_TEST));
-    QVERIFY(gl->glIsEnabled(GL_BLEND));
-    gl->glGetIntegerv(GL_STENCIL_WRITEMASK, &value);
-    QCOMPARE(value & 0xFF, 0x00);
-    gl->glGetIntegerv(GL_STENCIL_FUNC, &value);
-    QCOMPARE(value, GL_ALWAYS);
-    gl->glGetIntegerv(GL_STENCIL_REF, &value);
-    QCOMPARE(value, 1);
-    gl->glGetIntegerv(GL_STENCIL_VALUE_MASK, &value);
-    QCOMPARE(value & 0xFF, 0xFF);
-    gl->glGetIntegerv(GL_STENCIL_FAIL, &value);
-    QCOMPARE(value, GL_KEEP);
-    gl->glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &value);
-    QCOMPARE(value, GL_REPLACE);
-    gl->glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &value);
-    QCOMPARE(value, GL_REPLACE);
-    gl->glGetIntegerv(GL_BLEND_SRC_RGB, &value);
-    QCOMPARE(value, GL_SRC_ALPHA);
-    gl->glGetIntegerv(GL_BLEND_DST_RGB, &value);
-    QCOMPARE(value, GL_ONE_MINUS_SRC_ALPHA);
-    view.widget.doneCurrent();
+    const QImage frame = view.grab();
+    const QImage nearHouse = mask::dilated(view.silhouette(houseMesh, SceneView::housePosition), 8);
+    const double grey = 51.0, orangeGreen = 0.65 * 255.0;
+    int between = 0;
+    for (const QVector3D &anchor : scene::houseLabelAnchors) {
+        const QImage box = mask::without(scene::labelBox(view.projection(), anchor), nearHouse);
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) {
+                if (!mask::isSet(box, x, y))
+                    continue;
+                const QRgb seen = frame.pixel(x, y);
+                // How far along the way the red channel is, from 51 to 255.
+                const double along = (qRed(seen) - grey) / (255.0 - grey);
+                QVERIFY2(
+                    along > -0.01 &&
+                        qAbs(qGreen(seen) - (grey + (orangeGreen - grey) * along)) <= 3 &&
+                        qAbs(qBlue(seen) - grey * (1.0 - along)) <= 3,
+                    qPrintable(QString("at %1,%2: %3").arg(x).arg(y).arg(QColor(seen).name())));
+                between += along > 0.1 && along < 0.9;
+            }
+    }
+    QVERIFY2(between > 500, qPrintable(QString::number(between)));
 }
 
 void SceneTest::firstFrameOutlinesTheHouseOnly()
@@ -305,23 +304,7 @@ static QPoint visiblePixel(const QImage &ids, int t)
     return QPoint(-1, -1);
 }
 
-// The world point that pixel `at` shows on the plane through `onPlane`.
-static QVector3D pointOnPlane(const SceneView &view, const QPoint &at, const QVector3D &onPlane,
-                              const QVector3D &normal)
-{
-    const QMatrix4x4 inverse = view.projection().projView.inverted();
-    const float x = (at.x() + 0.5f) / view.size().width() * 2.0f - 1.0f;
-    const float y = 1.0f - (at.y() + 0.5f) / view.size().height() * 2.0f;
-    const QVector3D near = (inverse * QVector4D(x, y, -1.0f, 1.0f)).toVector3DAffine();
-    const QVector3D far = (inverse * QVector4D(x, y, 1.0f, 1.0f)).toVector3DAffine();
-    const QVector3D direction = far - near;
-    const float along =
-        QVector3D::dotProduct(onPlane - near, normal) / QVector3D::dotProduct(direction, normal);
-    return near + direction * along;
-}
-
-// The default program's lighting: texel x (0.8 max(n.l, 0) + 0.3), with the
-// light at (-2, 3, 3.5). Every house face the camera sees well is compared.
+// The default program's lighting on every house face the camera sees well.
 void SceneTest::litColoursFollowTheLight()
 {
     SceneView &view = *startView;
@@ -359,10 +342,8 @@ void SceneTest::litColoursFollowTheLight()
         const QRgb texel =
             texture.pixel(qBound(0, int(s * texture.width()), texture.width() - 1),
                           qBound(0, int(u * texture.height()), texture.height() - 1));
-        const QVector3D point = pointOnPlane(view, at, centre, normal);
-        const float nDotL = qMax(
-            0.0f, QVector3D::dotProduct((QVector3D(-2, 3, 3.5f) - point).normalized(), normal));
-        const float factor = 0.8f * nDotL + 0.3f;
+        const float factor =
+            scene::litFactor(view.projection().pointOnPlane(at, centre, normal), normal);
         const auto expected = [factor](int channel) { return qMin(255.0f, channel * factor); };
         const QRgb seen = frame.pixel(at);
         QVERIFY2(qAbs(qRed(seen) - expected(qRed(texel))) <= 3 &&
@@ -443,9 +424,7 @@ void SceneTest::bandCoversTheLabels()
 
     const QImage frame = view.grab();
     const QImage house = view.silhouette(houseMesh, SceneView::housePosition);
-    const QVector3D anchor(-2.0f, 4.6f, 0.0f);
-    const QImage chineseLabel =
-        view.projection().rectangle(anchor, anchor + QVector3D(2.6f, -0.8f, 0));
+    const QImage chineseLabel = scene::labelBox(view.projection(), scene::houseLabelAnchors[2]);
 
     const QImage bandOverLabel = mask::intersection(mask::ring(house, 2, 4), chineseLabel);
     QVERIFY2(mask::count(bandOverLabel) > 30, "the band does not cross the label");

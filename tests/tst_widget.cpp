@@ -1,6 +1,7 @@
-#include "CameraRotatorProbe.h"
+#include "CameraPose.h"
 #include "FirstFrame.h"
 #include "Input.h"
+#include "MatrixCompare.h"
 #include "TestProfile.h"
 #include "WidgetProbe.h"
 #include "app/Widget.h"
@@ -233,28 +234,30 @@ void WidgetTest::resizeReachesTheCamera_data()
     QTest::newRow("tall") << QSize(300, 600);
 }
 
-// The new size reaches the camera, which then turns the scene by 90 degrees
-// per window width for vertical drags and 180 degrees per window height for
-// horizontal ones.
+// A turn is worth so many degrees per window width or height: after a
+// resize, a middle drag turns the view as far as the expected camera turns at
+// the new size, which is not as far as at the old one.
 void WidgetTest::resizeReachesTheCamera()
 {
     QFETCH(QSize, size);
     ShownWidget shown;
     QVERIFY(shown.show());
     Widget &widget = shown.widget;
+    const QSize startSize = widget.size();
 
-    QSignalSpy sizes(&widget, &Widget::sizeChanged);
+    const int framesBefore = shown.frames.count();
     widget.resize(size);
-    QTRY_COMPARE(sizes.count(), 1);
-    QCOMPARE(sizes.first(), (QVariantList{float(size.width()), float(size.height())}));
+    QTRY_VERIFY(shown.frames.count() > framesBefore);
 
     const QPoint start(50, 50), drag(30, 20);
-    QTest::mousePress(&widget, Qt::MiddleButton, {}, start);
-    dragTo(&widget, start + drag, Qt::MiddleButton);
-    QTest::mouseRelease(&widget, Qt::MiddleButton, {}, start + drag);
-    const CameraRotatorProbe camera{WidgetProbe{widget}.camera()};
-    QCOMPARE(camera.angleX(), 15.0f + drag.y() * 90.0f / size.width());
-    QCOMPARE(camera.angleY(), 40.0f + drag.x() * 180.0f / size.height());
+    mouseDrag(&widget, Qt::MiddleButton, start, start + drag);
+
+    CameraPose expected, atStartSize;
+    expected.turn(drag, size);
+    atStartSize.turn(drag, startSize);
+    QVERIFY(!nearlyEqual(expected.viewMatrix(), atStartSize.viewMatrix()));
+    const QMatrix4x4 seen = WidgetProbe{widget}.viewMatrix();
+    QVERIFY2(nearlyEqual(seen, expected.viewMatrix()), text(seen).constData());
 }
 
 QTEST_MAIN(WidgetTest)

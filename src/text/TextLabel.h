@@ -24,9 +24,6 @@ public:
     static QMatrix4x4 placeGlyph(const QVector3D &origin, const Glyph &glyph, float &pen);
 
 private:
-    // The tests read private state through this.
-    friend struct TextLabelProbe;
-
     BitmapFont *font;
     QString text;
     QVector3D position;

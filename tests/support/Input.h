@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -12,6 +13,14 @@ inline void dragTo(QWidget *widget, const QPoint &position, Qt::MouseButtons but
     QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton,
                      buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
+}
+
+// A drag with `button` held from `from` to `to`.
+inline void mouseDrag(QWidget *widget, Qt::MouseButton button, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(widget, button, {}, from);
+    dragTo(widget, to, button);
+    QTest::mouseRelease(widget, button, {}, to);
 }
 
 // One wheel turn of `delta` eighths of a degree at the window's centre.

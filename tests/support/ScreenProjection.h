@@ -21,6 +21,22 @@ struct ScreenProjection
                        (1.0f - ndc.y()) * 0.5f * size.height());
     }
 
+    // The world point that the centre of logical pixel `at` shows on the
+    // plane through `onPlane` with `normal`.
+    QVector3D pointOnPlane(const QPoint &at, const QVector3D &onPlane,
+                           const QVector3D &normal) const
+    {
+        const QMatrix4x4 inverse = projView.inverted();
+        const float x = (at.x() + 0.5f) / size.width() * 2.0f - 1.0f;
+        const float y = 1.0f - (at.y() + 0.5f) / size.height() * 2.0f;
+        const QVector3D near = (inverse * QVector4D(x, y, -1.0f, 1.0f)).toVector3DAffine();
+        const QVector3D far = (inverse * QVector4D(x, y, 1.0f, 1.0f)).toVector3DAffine();
+        const QVector3D direction = far - near;
+        const float along = QVector3D::dotProduct(onPlane - near, normal) /
+                            QVector3D::dotProduct(direction, normal);
+        return near + direction * along;
+    }
+
     // The screen rectangle between two world points, one byte per pixel: the
     // area of something flat that faces the camera, such as a label.
     QImage rectangle(const QVector3D &corner, const QVector3D &opposite) const

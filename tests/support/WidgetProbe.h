@@ -2,8 +2,6 @@
 
 #include "app/Widget.h"
 
-#include <QVector>
-
 // Read access to the window's state for the tests, and the camera to drive.
 struct WidgetProbe
 {
@@ -23,11 +21,6 @@ struct WidgetProbe
     const TexturedObject &tree() const { return *widget.tree; }
     OutlineObject &houseOutline() const { return *widget.houseOutline; }
     OutlineObject &treeOutline() const { return *widget.treeOutline; }
-    // English, Russian, Chinese.
-    QVector<const TextLabel *> labels() const
-    {
-        return {widget.latinLabel, widget.cyrillicLabel, widget.chineseLabel};
-    }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer; }
     GLuint pickTexture() const { return widget.pickTexture; }
     QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
