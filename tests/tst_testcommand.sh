@@ -72,7 +72,8 @@ for preset in release asan qt6; do
         bash -c "grep -qx 'configure $preset' '$work/calls' && grep -qx 'build $preset' '$work/calls' && grep -qx 'test $preset' '$work/calls'"
 done
 
-for failing in configure:release configure:asan configure:qt6 build:release build:qt6 test:release test:asan; do
+for failing in configure:release configure:asan configure:qt6 build:release build:asan build:qt6 \
+    test:release test:asan test:qt6; do
     step=${failing%%:*} preset=${failing#*:}
     run_command "$failing"
     check "$failing: non-zero status" [ "$status" -ne 0 ]

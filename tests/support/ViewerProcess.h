@@ -3,14 +3,24 @@
 #include <QProcess>
 #include <QStringList>
 #include <QtTest>
+#include <X11/Xlib.h>
 
 // The real viewer executable, started as a user starts it. When a test fails,
 // what became of the viewer (still running or not, its exit status, what it
 // wrote on its error output) is what tells a crash from a slow start.
+//
+// While the viewer runs, the test holds a connection of its own to the X
+// server the viewer shows on: a server started without -noreset (as
+// `xvfb-run -a` starts it) resets when its last client leaves, and would
+// otherwise reset under a test that looks at the window between two viewers.
 class ViewerProcess
 {
 public:
-    ~ViewerProcess() { stop(); }
+    ~ViewerProcess()
+    {
+        stop();
+        releaseDisplay();
+    }
 
     // Starts the viewer with `settings` ("NAME=value") added to this
     // process's environment, and `removed` variables taken out of it.
@@ -23,6 +33,7 @@ public:
         for (const QString &setting : settings)
             environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
         process.setProcessEnvironment(environment);
+        holdDisplay(environment.value(QStringLiteral("DISPLAY")));
         process.setProcessChannelMode(QProcess::SeparateChannels);
         errorOutput.clear();
         handedOut = 0;
@@ -79,6 +90,26 @@ public:
 
 private:
     void collectErrorOutput() { errorOutput += process.readAllStandardError(); }
+
+    // Kept to the end of the test: it may start the viewer again.
+    void holdDisplay(const QString &name)
+    {
+        if (name.isEmpty() || name == heldName)
+            return;
+        releaseDisplay();
+        held = XOpenDisplay(name.toLocal8Bit().constData());
+        heldName = held ? name : QString();
+    }
+    void releaseDisplay()
+    {
+        if (held)
+            XCloseDisplay(held);
+        held = nullptr;
+        heldName.clear();
+    }
+
+    Display *held = nullptr;
+    QString heldName;
 
     QProcess process;
     // Everything the viewer wrote on its error output, and how much of it
