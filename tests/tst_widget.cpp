@@ -32,6 +32,7 @@ private slots:
     void titleAndSize();
     void shownWindowHasTheBuffersItDrawsWith();
     void requestAsksForItsBuffersAlone();
+    void applicationDefaultIsSetOnMacOSAlone();
     void requestedContextCompilesTheShaders();
     void unshownWidgetIsDestroyedCleanly();
     void cameraChangesInOneCycleShareOneFrame();
@@ -129,6 +130,20 @@ void WidgetTest::requestAsksForItsBuffersAlone()
         rest.setVersion(platform.majorVersion(), platform.minorVersion());
     }
     QCOMPARE(rest, platform);
+}
+
+// On macOS the core profile must be every context's default before the
+// application object exists; elsewhere the default stays the platform's.
+void WidgetTest::applicationDefaultIsSetOnMacOSAlone()
+{
+    const QSurfaceFormat before = QSurfaceFormat::defaultFormat();
+    Widget::prepareApplicationFormat();
+    const QSurfaceFormat after = QSurfaceFormat::defaultFormat();
+    QSurfaceFormat::setDefaultFormat(before);
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::MacOS)
+        QCOMPARE(after, Widget::requestedFormat());
+    else
+        QCOMPARE(after, before);
 }
 
 // What the request is for: a context, as the platform makes it from the
