@@ -16,11 +16,7 @@
 class ViewerProcess
 {
 public:
-    ~ViewerProcess()
-    {
-        stop();
-        releaseDisplay();
-    }
+    ~ViewerProcess() { stop(); }
 
     // Starts the viewer with `settings` ("NAME=value") added to this
     // process's environment, and `removed` variables taken out of it.
@@ -80,18 +76,20 @@ public:
             qWarning().noquote() << fate();
     }
 
+    // Also lets go of the display, before a server that the test started
+    // for the viewer goes away: Xlib ends a process whose connection breaks.
     void stop()
     {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.kill();
-        process.waitForFinished();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        releaseDisplay();
     }
 
 private:
     void collectErrorOutput() { errorOutput += process.readAllStandardError(); }
 
-    // Kept to the end of the test: it may start the viewer again.
     void holdDisplay(const QString &name)
     {
         if (name.isEmpty() || name == heldName)
