@@ -545,7 +545,16 @@ ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QRect &keepCl
 
 void ControlsHelp::paint(QPainter &painter, const QRect &area, const QRect &keepClear)
 {
-    const Layout placed = layout(area, keepClear);
+    // The help is painted on every frame it shows, and the frames of a camera
+    // move keep the window's size: the search runs again only for a new one.
+    static QRect laidOutArea;
+    static QRect laidOutClear;
+    static Layout placed;
+    if (placed.texts.isEmpty() || area != laidOutArea || keepClear != laidOutClear) {
+        placed = layout(area, keepClear);
+        laidOutArea = area;
+        laidOutClear = keepClear;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
