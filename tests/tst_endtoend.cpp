@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QtTest>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -74,7 +75,73 @@ QPoint middleOf(const QSize &size)
     return QRect(QPoint(), size).center() + QPoint(1, 1);
 }
 
+// Whether two pictures show the same scene from the same camera. On Qt 6's
+// Wayland platform, under load, two frames of the same scene were seen to
+// differ in about 2300 edge pixels (under 1 %), by at most a tenth of the
+// range, where the window had shown something else before (the help's
+// panel, another selection); a turn, a pan or another selection moves edges
+// by whole pixels, which changes some pixels by far more.
+bool sameScene(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int difference = qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))),
+                                        qAbs(qBlue(p) - qBlue(q)));
+            if (difference > 32)
+                return false;
+            differing += difference > 0;
+        }
+    return differing <= a.width() * a.height() / 20;
+}
+
+// One thing a picture must show, named for the message that says it is
+// missing.
+struct Expectation
+{
+    const char *what;
+    bool met;
+};
+
+QStringList unmet(std::initializer_list<Expectation> expectations)
+{
+    QStringList missing;
+    for (const Expectation &expectation : expectations)
+        if (!expectation.met)
+            missing << QString::fromLatin1(expectation.what);
+    return missing;
+}
+
+// How long a step waits for its picture: a loaded machine may take seconds
+// to start, draw or answer.
+constexpr int pictureDeadline = 20000;
+
+// The ctest name of this run, for the pictures it leaves when a step fails.
+QString runName()
+{
+    QString name = QStringLiteral("tst_endtoend");
+    if (testprofile::coreRequested())
+        name += QStringLiteral("_core");
+    if (qgetenv("VIEWER_TEST_DESKTOP") == "wayland")
+        name += QStringLiteral("_wayland");
+    if (qEnvironmentVariableIntValue("VIEWER_TEST_SCALE") == 2)
+        name += QStringLiteral("_scale2");
+    return name;
+}
+
 } // namespace
+
+// Grabs until the window shows what `check` looks for, or the deadline
+// passes: then the test function fails, saying what the last picture lacked
+// and where it is saved.
+#define AWAIT_PICTURE(picture, check)                                                              \
+    do {                                                                                           \
+        const QString problem = awaitPicture(picture, check);                                      \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                          \
+    } while (false)
 
 class EndToEndTest : public QObject
 {
@@ -98,6 +165,9 @@ private slots:
     void closingExitsWithStatusZero();
 
 private:
+    // What a picture lacks of what a step expects; empty when it shows it.
+    using Check = std::function<QStringList(const QImage &)>;
+
     // Where the camera says each object is in a frame of the window.
     struct Expected
     {
@@ -109,12 +179,19 @@ private:
     // Orange pixels in the box where a label anchored at `anchor` hangs.
     static double labelShare(const QImage &frame, const ScreenProjection &projection,
                              const QVector3D &anchor);
-    static void verifyHouseSelected(const QImage &frame, const Expected &scene);
-    static void verifyTreeSelected(const QImage &frame, const Expected &scene);
-    // Gives each input in turn, from the picture `start`; each must change
-    // the picture, and `check` looks at the new one.
-    void applyEach(const QImage &start, const QVector<std::function<void()>> &inputs,
-                   const std::function<void(const QImage &)> &check);
+    // The object's band where the camera puts it, the other one without,
+    // and its two labels.
+    QStringList houseSelected(const QImage &frame) const;
+    QStringList treeSelected(const QImage &frame) const;
+    QStringList houseRingOrange(const QImage &frame) const;
+    // `check`, in a picture other than `before`.
+    static Check changedFrom(const QImage &before, const Check &check);
+    // Fills `picture` with the first grab that `check` passes and returns an
+    // empty string; else the last grab, and what it lacked.
+    QString awaitPicture(QImage &picture, const Check &check);
+    // Gives each input in turn; each must change the picture to one that
+    // `check` passes.
+    void applyEach(const QVector<std::function<void()>> &inputs, const Check &check);
 
     ViewerProcess viewer;
     std::unique_ptr<ViewerWindow> window;
@@ -122,6 +199,8 @@ private:
     CameraPose pose;
     // What the window showed at the start.
     QImage startPicture;
+    // The picture the last step waited for, where the next one starts.
+    QImage shown;
     MeshArrays houseMesh;
     MeshArrays treeMesh;
 };
@@ -165,34 +244,102 @@ double EndToEndTest::labelShare(const QImage &frame, const ScreenProjection &pro
     return orangeShare(frame, scene::labelBox(projection, anchor));
 }
 
-void EndToEndTest::verifyHouseSelected(const QImage &frame, const Expected &scene)
+QStringList EndToEndTest::houseSelected(const QImage &frame) const
 {
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
-    QCOMPARE(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 4),
-                                              mask::dilated(scene.house, 12))),
-             0.0);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 4.6f, 0)) > 0.05);
+    const Expected scene = expected(frame);
+    return unmet({
+        {"the house's band",
+         orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9},
+        {"no band around the tree",
+         orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 4),
+                                          mask::dilated(scene.house, 12))) == 0.0},
+        {"the house's upper label",
+         labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05},
+        {"the house's lower label",
+         labelShare(frame, scene.projection, QVector3D(-2, 4.6f, 0)) > 0.05},
+    });
 }
 
-void EndToEndTest::verifyTreeSelected(const QImage &frame, const Expected &scene)
+QStringList EndToEndTest::treeSelected(const QImage &frame) const
 {
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 4),
-                                             mask::dilated(scene.tree, 12))) < 0.02);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(1, 3.6f, 3)) > 0.05);
+    const Expected scene = expected(frame);
+    return unmet({
+        {"the tree's band",
+         orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9},
+        {"no band around the house",
+         orangeShare(frame, mask::without(mask::ring(scene.house, 2, 4),
+                                          mask::dilated(scene.tree, 12))) < 0.02},
+        {"the tree's upper label", labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05},
+        {"the tree's lower label",
+         labelShare(frame, scene.projection, QVector3D(1, 3.6f, 3)) > 0.05},
+    });
+}
+
+QStringList EndToEndTest::houseRingOrange(const QImage &frame) const
+{
+    const Expected scene = expected(frame);
+    return unmet(
+        {{"the house's band",
+          orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9}});
+}
+
+EndToEndTest::Check EndToEndTest::changedFrom(const QImage &before, const Check &check)
+{
+    return [before, check](const QImage &picture) {
+        return unmet({{"a change from the picture before", picture != before}}) + check(picture);
+    };
+}
+
+QString EndToEndTest::awaitPicture(QImage &picture, const Check &check)
+{
+    QStringList missing;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+            picture = window->grab();
+            missing = picture.isNull() ? QStringList{QStringLiteral("a picture of the window")}
+                                       : check(picture);
+            return missing.isEmpty();
+        },
+        pictureDeadline);
+    if (seen) {
+        shown = picture;
+        return QString();
+    }
+    const QString saved = QDir::current().absoluteFilePath(
+        QStringLiteral("%1-%2.png").arg(runName(), QTest::currentTestFunction()));
+    if (picture.isNull() || !picture.save(saved))
+        return QStringLiteral("after %1 s the window still lacks: %2 (no picture saved)")
+            .arg(pictureDeadline / 1000)
+            .arg(missing.join(QStringLiteral(", ")));
+    return QStringLiteral("after %1 s the window still lacks: %2; its last picture is %3")
+        .arg(pictureDeadline / 1000)
+        .arg(missing.join(QStringLiteral(", ")), saved);
+}
+
+void EndToEndTest::applyEach(const QVector<std::function<void()>> &inputs, const Check &check)
+{
+    for (int input = 0; input < inputs.size(); ++input) {
+        inputs[input]();
+        QImage after;
+        const QString problem = awaitPicture(after, changedFrom(shown, check));
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("input %1: ").arg(input) + problem));
+    }
 }
 
 void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
 {
-    const QImage frame = window->settledGrab();
-    startPicture = frame;
-    QCOMPARE(frame.size(), QSize(512, 512) * window->scale());
-    verifyHouseSelected(frame, expected(frame));
-    if (window->scale() > 1)
-        QVERIFY2(sharpStepsWithinLogicalPixels(frame, window->scale()) > 100,
-                 "the frame is drawn at fewer pixels than the screen has and scaled up");
+    const int scale = window->scale();
+    const auto drawnAtTheScreensPixels = [&](const QImage &frame) {
+        return unmet({
+                   {"the window's size in device pixels", frame.size() == QSize(512, 512) * scale},
+                   // A frame drawn at fewer pixels than the screen has and
+                   // scaled up has no sharp edges within a logical pixel.
+                   {"a frame drawn in device pixels",
+                    scale == 1 || sharpStepsWithinLogicalPixels(frame, scale) > 100},
+               }) +
+               (frame.size() == QSize(512, 512) * scale ? houseSelected(frame) : QStringList());
+    };
+    AWAIT_PICTURE(startPicture, drawnAtTheScreensPixels);
 }
 
 // A right drag pans the scene by one unit per 100 logical pixels, so the
@@ -200,75 +347,74 @@ void EndToEndTest::startsWithTheHouseOutlinedAndLabelled()
 // scale. The drag back leaves the camera where it started.
 void EndToEndTest::panFollowsThePointerInLogicalPixels()
 {
-    const QImage before = window->settledGrab();
+    const QImage before = shown;
     const QPoint centre = QRect(QPoint(), window->logicalSize(before)).center();
     const QPoint drag(-64, 0);
+    const auto selected = [this](const QImage &frame) { return houseSelected(frame); };
     window->drag(centre, centre + drag, 3);
     pose.pan(drag);
-    const QImage panned = window->changedGrab(before);
-    const Expected pannedScene = expected(panned);
-    // Back before any check, so that a failure here leaves the camera where
-    // the later steps expect it.
+    QImage panned;
+    const QString pannedProblem = awaitPicture(panned, changedFrom(before, selected));
+    // Back before failing, so that a pan drawn wrongly leaves the camera
+    // where the later steps expect it.
     window->drag(centre, centre - drag, 3);
     pose.pan(-drag);
-    const QImage back = window->changedGrab(panned);
-
-    QVERIFY(panned != before);
-    verifyHouseSelected(panned, pannedScene);
-    if (QTest::currentTestFailed())
-        return;
-    verifyHouseSelected(back, expected(back));
+    QVERIFY2(pannedProblem.isEmpty(), qPrintable(pannedProblem));
+    QImage back;
+    AWAIT_PICTURE(back, changedFrom(panned, selected));
 }
 
 void EndToEndTest::clickOnTheTreeSelectsIt()
 {
-    const QImage before = window->settledGrab();
-    const Expected start = expected(before);
+    const Expected start = expected(shown);
     window->click(mask::wellInside(start.tree, start.house), 1);
-    const QImage frame = window->changedGrab(before);
-    verifyTreeSelected(frame, expected(frame));
+    QImage frame;
+    AWAIT_PICTURE(frame, [this](const QImage &picture) { return treeSelected(picture); });
 }
 
 // The click on the ground selects nothing, so the Tab after it selects the
 // house, the other object than the tree; Shift+Tab then gives back the picture
-// from before the click. Each key changes the picture, so its grab comes
-// after the viewer has read the click.
+// from before the click. Were the Tab read before the click, it would select
+// the house too, but the click on the ground would leave it selected.
 void EndToEndTest::clickOnTheGroundChangesNothing()
 {
-    const QImage before = window->settledGrab();
+    const QImage before = shown;
     const QPoint ground = expected(before).projection.project(QVector3D(1.5f, 0, 5)).toPoint();
     const QRgb seen = before.pixel(ground * window->scale());
     QVERIFY(qRed(seen) == qGreen(seen) && qGreen(seen) == qBlue(seen) && qRed(seen) > 60);
     window->click(ground, 1);
     ViewerWindow::press({"Tab"});
-    const QImage otherSelected = window->changedGrab(before);
-    // Back before any check, so that a failure here leaves the tree selected
+    QImage otherSelected;
+    const QString selectedProblem = awaitPicture(
+        otherSelected, [this](const QImage &picture) { return houseSelected(picture); });
+    // Back before failing, so that a failure here leaves the tree selected
     // for the later steps.
     ViewerWindow::press({"shift+Tab"});
-    const QImage back = window->changedGrab(otherSelected);
-
-    verifyHouseSelected(otherSelected, expected(otherSelected));
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(back, before);
+    QVERIFY2(selectedProblem.isEmpty(), qPrintable(selectedProblem));
+    QImage back;
+    AWAIT_PICTURE(back, [&](const QImage &picture) {
+        return unmet({{"the picture from before the click", sameScene(picture, before)}});
+    });
 }
 
 void EndToEndTest::clickOnTheHouseSelectsItAgain()
 {
-    const QImage before = window->settledGrab();
-    const Expected start = expected(before);
+    const Expected start = expected(shown);
     window->click(mask::wellInside(start.house, start.tree), 1);
-    const QImage frame = window->changedGrab(before);
-    const Expected scene = expected(frame);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
-    QVERIFY(labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05);
+    QImage frame;
+    AWAIT_PICTURE(frame, [this](const QImage &picture) {
+        const Expected scene = expected(picture);
+        return houseRingOrange(picture) +
+               unmet({{"the house's upper label",
+                       labelShare(picture, scene.projection, QVector3D(-2, 6, 0)) > 0.05}});
+    });
 }
 
 // ? and F1 show and hide the help, F1 held as long as the keyboard repeats
 // it leaves the help shown, and a key with Shift, Ctrl or Alt only hides it.
 void EndToEndTest::helpAnswersTheKeys()
 {
-    const QImage start = window->settledGrab();
+    const QImage start = shown;
     // The mean grey of the window's middle sixteenth.
     const auto middleGrey = [](const QImage &frame) {
         QRect middle(QPoint(), frame.size() / 4);
@@ -281,29 +427,46 @@ void EndToEndTest::helpAnswersTheKeys()
     };
     const double startGrey = middleGrey(start);
     // The help's dark panel over the middle of the window.
-    const auto helpShown = [&](const QImage &frame) { return middleGrey(frame) < 0.7 * startGrey; };
-    const auto isStart = [&](const QImage &frame) { return frame == start; };
-    const auto expect = [&](const QStringList &keys, const auto &shows, const char *what) {
-        ViewerWindow::press(keys);
-        const QImage frame = window->awaitedGrab(shows);
-        QVERIFY2(shows(frame), qPrintable(keys.join(' ') + ": " + what));
+    const Check helpShown = [&](const QImage &frame) {
+        return unmet({{"the help", middleGrey(frame) < 0.7 * startGrey}});
+    };
+    const Check isStart = [&](const QImage &frame) {
+        return unmet({{"the picture from before the help", sameScene(frame, start)}});
+    };
+    // Presses each step's keys and waits for the picture they must bring.
+    const auto answers = [&](const QVector<QPair<QStringList, Check>> &steps) {
+        for (const auto &step : steps) {
+            ViewerWindow::press(step.first);
+            QImage frame;
+            const QString problem = awaitPicture(frame, step.second);
+            if (!problem.isEmpty())
+                return step.first.join(' ') + ": " + problem;
+        }
+        return QString();
     };
 
-    expect({"question"}, helpShown, "? did not show the help");
-    expect({"question"}, isStart, "? did not hide the help");
-    expect({"F1"}, helpShown, "F1 did not show the help");
-    expect({"F1"}, isStart, "F1 did not hide the help");
+    QString problem = answers({{{"question"}, helpShown},
+                               {{"question"}, isStart},
+                               {{"F1"}, helpShown},
+                               {{"F1"}, isStart}});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
+    // Each repeat the viewer took for a press would toggle the help, so the
+    // picture changes until the last of them is read.
     ViewerWindow::holdFor("F1", 1.5);
-    const QImage held = window->settledGrab();
-    QVERIFY2(helpShown(held), "F1 held did not leave the help shown");
+    QVERIFY2(helpShown(window->settledGrab()).isEmpty(), "F1 held did not leave the help shown");
     // Were Tab's Shift or a modifier alone to hide the help, these would
     // pan, turn or select.
-    for (const char *key : {"shift+Left", "ctrl+Right", "alt+Up", "shift+Tab"}) {
-        expect({key}, isStart, "did more than hide the help");
-        expect({"F1"}, helpShown, "F1 did not show the help");
-    }
-    expect({"shift", "ctrl", "alt", "Tab"}, isStart, "a modifier alone hid the help");
+    problem = answers({{{"shift+Left"}, isStart},
+                       {{"F1"}, helpShown},
+                       {{"ctrl+Right"}, isStart},
+                       {{"F1"}, helpShown},
+                       {{"alt+Up"}, isStart},
+                       {{"F1"}, helpShown},
+                       {{"shift+Tab"}, isStart},
+                       {{"F1"}, helpShown},
+                       {{"shift", "ctrl", "alt", "Tab"}, isStart}});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 // Ctrl and Shift with the left button orbit and pan as the middle and the
@@ -312,8 +475,7 @@ void EndToEndTest::helpAnswersTheKeys()
 // shows both.
 void EndToEndTest::keysAndModifiedDragsMoveTheCamera()
 {
-    const QImage start = window->settledGrab();
-    const QSize size = window->logicalSize(start);
+    const QSize size = window->logicalSize(shown);
     const QPoint centre = middleOf(size);
     const QPoint turn(30, 20), pan(-20, 10);
     const QVector<std::function<void()>> inputs = {
@@ -337,44 +499,32 @@ void EndToEndTest::keysAndModifiedDragsMoveTheCamera()
             pose.zoom(120);
         },
     };
-    applyEach(start, inputs,
-              [this](const QImage &after) { verifyHouseSelected(after, expected(after)); });
-}
-
-void EndToEndTest::applyEach(const QImage &start, const QVector<std::function<void()>> &inputs,
-                             const std::function<void(const QImage &)> &check)
-{
-    QImage before = start;
-    for (int input = 0; input < inputs.size(); ++input) {
-        inputs[input]();
-        const QImage after = window->changedGrab(before);
-        QVERIFY2(after != before,
-                 qPrintable(QStringLiteral("input %1 changed nothing").arg(input)));
-        check(after);
-        if (QTest::currentTestFailed())
-            return;
-        before = after;
-    }
+    applyEach(inputs, [this](const QImage &after) { return houseSelected(after); });
 }
 
 // Tab selects the other object as a click on it would; Home brings the
 // camera back to its start, pixel for pixel, and keeps the selection.
 void EndToEndTest::tabSelectsTheTreeAndHomeGivesBackTheStart()
 {
-    const QImage before = window->settledGrab();
     ViewerWindow::press({"Tab"});
-    const QImage frame = window->changedGrab(before);
-    verifyTreeSelected(frame, expected(frame));
+    QImage frame;
+    AWAIT_PICTURE(frame, [this](const QImage &picture) { return treeSelected(picture); });
 
     ViewerWindow::press({"Home"});
     pose = CameraPose();
-    const QImage home = window->changedGrab(frame);
-    const Expected start = expected(home);
-    QVERIFY(orangeShare(home, mask::without(mask::ring(start.tree, 2, 3), start.house)) > 0.9);
+    QImage home;
+    AWAIT_PICTURE(home, changedFrom(frame, [this](const QImage &picture) {
+                      const Expected start = expected(picture);
+                      return unmet(
+                          {{"the tree's band where the camera starts",
+                            orangeShare(picture, mask::without(mask::ring(start.tree, 2, 3),
+                                                               start.house)) > 0.9}});
+                  }));
     ViewerWindow::press({"shift+Tab"});
-    const QImage houseAgain = window->changedGrab(home);
-    verifyHouseSelected(houseAgain, expected(houseAgain));
-    QCOMPARE(houseAgain, startPicture);
+    QImage houseAgain;
+    AWAIT_PICTURE(houseAgain, [this](const QImage &picture) {
+        return unmet({{"the start picture", sameScene(picture, startPicture)}});
+    });
 }
 
 // Keys 2 to 6 show the passes of the frame, which follow an orbit and a
@@ -382,94 +532,129 @@ void EndToEndTest::tabSelectsTheTreeAndHomeGivesBackTheStart()
 // the start, and again at the end.
 void EndToEndTest::passViewsFollowTheKeysTheCameraAndClicks()
 {
-    const QImage start = window->settledGrab();
-    const QSize size = window->logicalSize(start);
+    const QSize size = window->logicalSize(shown);
     const QPoint centre = middleOf(size);
+    // The selected object white on black; the other one black.
+    const auto stencilOf = [this](bool treeSelected) -> Check {
+        return [this, treeSelected](const QImage &stencil) {
+            const Expected scene = expected(stencil);
+            const QImage &selected = treeSelected ? scene.tree : scene.house;
+            const QImage &other = treeSelected ? scene.house : scene.tree;
+            return unmet({
+                {"the selected object white", colourShare(stencil, selected, isWhite) > 0.97},
+                {"the other object black",
+                 colourShare(stencil, mask::without(other, selected), isBlack) > 0.97},
+            });
+        };
+    };
 
     ViewerWindow::press({"2"});
-    QImage stencil = window->changedGrab(start);
-    Expected scene = expected(stencil);
-    QVERIFY(colourShare(stencil, scene.house, isWhite) > 0.97);
-    QVERIFY(colourShare(stencil, mask::without(scene.tree, scene.house), isBlack) > 0.97);
+    QImage stencil;
+    AWAIT_PICTURE(stencil, stencilOf(false));
 
     const QPoint turn(-40, 10);
     window->drag(centre, centre + turn, 2);
     pose.turn(turn, size);
-    stencil = window->changedGrab(stencil);
-    scene = expected(stencil);
-    QVERIFY(colourShare(stencil, scene.house, isWhite) > 0.97);
+    AWAIT_PICTURE(stencil, changedFrom(stencil, stencilOf(false)));
 
+    const Expected scene = expected(stencil);
     window->click(mask::wellInside(scene.tree, scene.house), 1);
-    stencil = window->changedGrab(stencil);
-    QVERIFY(colourShare(stencil, scene.tree, isWhite) > 0.97);
-    QVERIFY(colourShare(stencil, mask::without(scene.house, scene.tree), isBlack) > 0.97);
+    AWAIT_PICTURE(stencil, stencilOf(true));
 
     ViewerWindow::press({"3"});
-    const QImage shell = window->changedGrab(stencil);
-    QVERIFY(colourShare(shell, scene.tree, isSolidOrange) > 0.97);
-    QVERIFY(colourShare(shell, mask::without(scene.house, mask::dilated(scene.tree, 12)), isBlack) >
-            0.97);
+    QImage shell;
+    AWAIT_PICTURE(shell, [&](const QImage &picture) {
+        return unmet({
+            {"the tree's shell solid orange",
+             colourShare(picture, scene.tree, isSolidOrange) > 0.97},
+            {"the house black",
+             colourShare(picture, mask::without(scene.house, mask::dilated(scene.tree, 12)),
+                         isBlack) > 0.97},
+        });
+    });
 
     ViewerWindow::press({"4"});
-    const QImage band = window->changedGrab(shell);
-    QVERIFY(orangeShare(band, mask::ring(scene.tree, 2, 3)) > 0.9);
-    QVERIFY(colourShare(band, mask::eroded(scene.tree, 2), isBlack) > 0.97);
+    QImage band;
+    AWAIT_PICTURE(band, [&](const QImage &picture) {
+        return unmet({
+            {"the tree's band", orangeShare(picture, mask::ring(scene.tree, 2, 3)) > 0.9},
+            {"black inside the band",
+             colourShare(picture, mask::eroded(scene.tree, 2), isBlack) > 0.97},
+        });
+    });
 
     ViewerWindow::press({"5"});
-    const QImage pick = window->changedGrab(band);
-    QVERIFY(colourShare(pick, mask::without(scene.house, scene.tree), isPureRed) > 0.97);
-    QVERIFY(colourShare(pick, mask::without(scene.tree, scene.house), isPureGreen) > 0.97);
+    QImage pick;
+    AWAIT_PICTURE(pick, [&](const QImage &picture) {
+        return unmet({
+            {"the house red",
+             colourShare(picture, mask::without(scene.house, scene.tree), isPureRed) > 0.97},
+            {"the tree green",
+             colourShare(picture, mask::without(scene.tree, scene.house), isPureGreen) > 0.97},
+        });
+    });
 
     // The labels hang over the tree, as grey fields instead of orange text.
     ViewerWindow::press({"6"});
-    const QImage field = window->changedGrab(pick);
-    QVERIFY(orangeShare(field, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9);
-    QVERIFY(labelShare(field, scene.projection, QVector3D(1, 5, 3)) < 0.01);
+    QImage field;
+    AWAIT_PICTURE(field, [&](const QImage &picture) {
+        return unmet({
+            {"the tree's band",
+             orangeShare(picture, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9},
+            {"grey labels", labelShare(picture, scene.projection, QVector3D(1, 5, 3)) < 0.01},
+        });
+    });
 
     window->click(mask::wellInside(scene.house, scene.tree), 1);
-    const QImage houseField = window->changedGrab(field);
-    QVERIFY(orangeShare(houseField, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) >
-            0.9);
+    AWAIT_PICTURE(field, changedFrom(field, [this](const QImage &picture) {
+                      return houseRingOrange(picture);
+                  }));
 
     ViewerWindow::press({"1"});
-    const QImage frame = window->changedGrab(houseField);
-    verifyHouseSelected(frame, expected(frame));
+    QImage frame;
+    AWAIT_PICTURE(frame, [this](const QImage &picture) { return houseSelected(picture); });
 }
 
+// Each drag and wheel notch moves the band with the house where the expected
+// camera puts it.
 void EndToEndTest::dragsAndWheelMoveTheCamera()
 {
-    const QImage start = window->settledGrab();
-    const QSize size = window->logicalSize(start);
+    const QSize size = window->logicalSize(shown);
     const QPoint centre = middleOf(size);
     const QPoint turn(44, 24), pan(-36, 14);
     const QVector<std::function<void()>> inputs = {
-        [&] { window->drag(centre, centre + turn, 2); },
-        [&] { window->drag(centre, centre + pan, 3); },
-        [&] { window->click(centre, 4); },
+        [&] {
+            window->drag(centre, centre + turn, 2);
+            pose.turn(turn, size);
+        },
+        [&] {
+            window->drag(centre, centre + pan, 3);
+            pose.pan(pan);
+        },
+        [&] {
+            window->click(centre, 4);
+            pose.zoom(120);
+        },
         [&] {
             window->click(centre, 5);
             window->click(centre, 5);
+            pose.zoom(-2 * 120);
         },
     };
-    applyEach(start, inputs, [](const QImage &) {});
-    if (QTest::currentTestFailed())
-        return;
-    pose.turn(turn, size);
-    pose.pan(pan);
-    pose.zoom(120 - 2 * 120);
+    applyEach(inputs, [this](const QImage &after) { return houseRingOrange(after); });
 }
 
 // The band still hugs the house where the new window's aspect ratio puts it.
 void EndToEndTest::resizeKeepsTheScene()
 {
     const QSize size(640, 400);
-    const QImage before = window->settledGrab();
     const QString problem = window->resize(size);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    const QImage frame = window->changedGrab(before);
-    QCOMPARE(window->logicalSize(frame), size);
-    const Expected scene = expected(frame);
-    QVERIFY(orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9);
+    QImage frame;
+    AWAIT_PICTURE(frame, [&](const QImage &picture) {
+        return unmet({{"the new size", window->logicalSize(picture) == size}}) +
+               (window->logicalSize(picture) == size ? houseRingOrange(picture) : QStringList());
+    });
 }
 
 void EndToEndTest::closingExitsWithStatusZero()

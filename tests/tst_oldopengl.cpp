@@ -5,6 +5,7 @@
 #include "Masks.h"
 #include "ViewerProcess.h"
 #include "XWindow.h"
+#include "XvfbServer.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ class OldOpenGLTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void explainsOnceAndStaysQuiet_data();
     void explainsOnceAndStaysQuiet();
@@ -48,9 +50,18 @@ private:
     void useEveryInput(const QString &window) const;
     void closeAndExpectStatusZero(const QString &window);
 
+    // Its own display, so that the input it sends reaches no other test's
+    // window.
+    XvfbServer display{QSize(1024, 768)};
     QTemporaryDir runtimeDir;
     ViewerProcess viewer;
 };
+
+void OldOpenGLTest::initTestCase()
+{
+    QVERIFY2(display.isRunning(), qPrintable(display.error()));
+    qputenv("DISPLAY", display.display().toLatin1());
+}
 
 void OldOpenGLTest::cleanup()
 {
@@ -104,7 +115,16 @@ void OldOpenGLTest::explainsOnceAndStaysQuiet()
         {"MESA_GL_VERSION_OVERRIDE=" + glVersion, "MESA_GLSL_VERSION_OVERRIDE=" + glslVersion});
     QVERIFY2(!window.isEmpty(), qPrintable("no window with the viewer's title; " + viewer.fate()));
 
-    const QImage message = xwindow::settledGrab(window);
+    // A plain frame with light text on it, and nothing of the scene.
+    const auto plainWithText = [](const QImage &frame) {
+        const int pixels = frame.width() * frame.height();
+        return countPixels(frame, [](QRgb pixel) { return pixel == background; }) >
+                   pixels * 9 / 10 &&
+               countPixels(frame, [](QRgb pixel) { return qGray(pixel) > 200; }) > 100 &&
+               countPixels(frame, isOrange) == 0;
+    };
+    const QImage message = xwindow::awaited([&] { return xwindow::grab(window); }, plainWithText);
+    QVERIFY2(plainWithText(message), "no message, or more than a message, in the window");
     const QStringList said = lines(viewer.newErrorOutput());
     QCOMPARE(said.size(), 1);
     const QRegularExpression expected(
@@ -112,12 +132,8 @@ void OldOpenGLTest::explainsOnceAndStaysQuiet()
         QRegularExpression::escape(glVersion) + " \\(.+\\)$");
     QVERIFY2(expected.match(said.first()).hasMatch(), qPrintable(said.first()));
 
-    // A plain frame with light text on it, and nothing of the scene.
-    const int pixels = message.width() * message.height();
-    QVERIFY(countPixels(message, [](QRgb pixel) { return pixel == background; }) > pixels * 9 / 10);
-    QVERIFY(countPixels(message, [](QRgb pixel) { return qGray(pixel) > 200; }) > 100);
-    QCOMPARE(countPixels(message, isOrange), 0);
-
+    // Input has nothing to show for itself: the picture must stay the same
+    // once the viewer has read it.
     useEveryInput(window);
     QCOMPARE(xwindow::settledGrab(window), message);
     closeAndExpectStatusZero(window);
@@ -128,10 +144,9 @@ void OldOpenGLTest::openGL33StartPrintsNothing()
 {
     const QString window = start({});
     QVERIFY2(!window.isEmpty(), qPrintable("no window with the viewer's title; " + viewer.fate()));
-    const QImage frame = xwindow::settledGrab(window);
-    QVERIFY(countPixels(frame, isOrange) > 1000);
+    const auto outlined = [](const QImage &frame) { return countPixels(frame, isOrange) > 1000; };
+    QVERIFY(outlined(xwindow::awaited([&] { return xwindow::grab(window); }, outlined)));
     useEveryInput(window);
-    xwindow::settledGrab(window);
     closeAndExpectStatusZero(window);
     QCOMPARE(lines(viewer.newErrorOutput()), QStringList());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StopProcess.h"
+#include "XvfbServer.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -31,7 +32,9 @@ public:
                      {"-config", configDir.filePath("xorg.conf"), "-noreset", "-nolisten", "tcp",
                       "-novtswitch", "-sharevts", "-logfile", configDir.filePath("Xorg.log"),
                       "-displayfd", "1"});
-        if (!server.waitForStarted() || !readDisplayNumber()) {
+        if (server.waitForStarted())
+            displayName = displayWrittenBy(server);
+        if (displayName.isEmpty()) {
             problem = QStringLiteral("Xorg did not start: ") + serverLog();
             return;
         }
@@ -88,20 +91,6 @@ private:
                          .arg(monitors * monitorSide)
                          .arg(monitorSide)
                          .toLatin1());
-        return true;
-    }
-
-    // -displayfd 1 makes the server write its display number on its standard
-    // output once it accepts connections.
-    bool readDisplayNumber()
-    {
-        QByteArray written;
-        while (!written.contains('\n')) {
-            if (!server.waitForReadyRead(30000))
-                return false;
-            written += server.readAllStandardOutput();
-        }
-        displayName = QStringLiteral(":") + QString::fromLatin1(written.trimmed());
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "ViewerProcess.h"
 #include "Weston.h"
 #include "XWindow.h"
+#include "XvfbServer.h"
 
 #include <QImage>
 #include <QPoint>
@@ -79,19 +80,19 @@ public:
     }
 };
 
-// The window on the test's X server, at scale 1.
+// The window on an X server of the test's own, at scale 1. Makes this
+// process's DISPLAY that server.
 class X11ViewerWindow : public ViewerWindow
 {
 public:
     QString open(ViewerProcess &viewer, const QString &executable,
                  const QStringList &settings) override
     {
-        if (!viewer.start(executable, QStringList{"QT_QPA_PLATFORM=xcb"} + settings))
-            return QStringLiteral("the viewer did not start");
-        window = xwindow::find(titlePattern());
-        if (window.isEmpty())
-            return QStringLiteral("no window with the viewer's title; ") + viewer.fate();
-        return QString();
+        server = std::make_unique<XvfbServer>(QSize(1920, 1200));
+        if (!server->isRunning())
+            return server->error();
+        qputenv("DISPLAY", server->display().toLatin1());
+        return startViewer(viewer, executable, settings);
     }
     int scale() const override { return 1; }
     QImage grab() override { return xwindow::grab(window); }
@@ -128,7 +129,22 @@ public:
 protected:
     static void xdotool(const QStringList &arguments) { xwindow::run("xdotool", arguments); }
 
+    // Starts the viewer on this process's DISPLAY and finds its window.
+    QString startViewer(ViewerProcess &viewer, const QString &executable,
+                        const QStringList &settings)
+    {
+        if (!viewer.start(executable, QStringList{"QT_QPA_PLATFORM=xcb"} + settings))
+            return QStringLiteral("the viewer did not start");
+        window = xwindow::find(titlePattern());
+        if (window.isEmpty())
+            return QStringLiteral("no window with the viewer's title; ") + viewer.fate();
+        return QString();
+    }
+
     QString window;
+
+private:
+    std::unique_ptr<XvfbServer> server;
 };
 
 // The window on an X server with two monitors side by side, the left one at
@@ -151,8 +167,7 @@ public:
         qputenv("DISPLAY", server.display().toLatin1());
         const QString scales = QStringLiteral("QT_SCREEN_SCALE_FACTORS=%1=1;%2=2")
                                    .arg(DummyXServer::monitorName(0), DummyXServer::monitorName(1));
-        const QString problem =
-            X11ViewerWindow::open(viewer, executable, QStringList{scales} + settings);
+        const QString problem = startViewer(viewer, executable, QStringList{scales} + settings);
         if (!problem.isEmpty())
             return problem;
         const QString side = QString::number(DummyXServer::monitorSide);
@@ -181,12 +196,15 @@ private:
 // a new window on the output under the pointer. On the output of scale 2 the
 // window first shows at scale 1 and then takes the output's scale, with no
 // change of its logical size. Weston draws its pointer into the output, so
-// before each grab the pointer moves to the other output.
+// the pointer rests in the output's bottom right corner, away from the
+// window, and each click or drag ends there in the same command: weston reads
+// that move before the viewer can answer, so no picture of the answer shows
+// the pointer over the window.
 class WestonViewerWindow : public ViewerWindow
 {
 public:
     explicit WestonViewerWindow(int scale)
-        : weston({{outputSize, 1}, {outputSize, 2}}), shown(scale == 2 ? 1 : 0), other(1 - shown)
+        : weston({{outputSize, 1}, {outputSize, 2}}), shown(scale == 2 ? 1 : 0)
     {
     }
 
@@ -228,19 +246,22 @@ public:
     void click(const QPoint &at, int button) override
     {
         const QPoint device = origin + at * scale();
-        xdotool({"mousemove", "--window", weston.window(shown), QString::number(device.x()),
-                 QString::number(device.y()), "click", QString::number(button)});
-        parked = false;
+        xdotool(QStringList{"mousemove", "--window", weston.window(shown),
+                            QString::number(device.x()), QString::number(device.y()), "click",
+                            QString::number(button)} +
+                parkingMove());
+        parked = true;
     }
     void drag(const QPoint &from, const QPoint &to, int button) override
     {
         const QPoint start = origin + from * scale(), end = origin + to * scale();
         const QString output = weston.window(shown);
-        xdotool({"mousemove", "--window", output, QString::number(start.x()),
-                 QString::number(start.y()), "mousedown", QString::number(button), "mousemove",
-                 "--window", output, QString::number(end.x()), QString::number(end.y()), "mouseup",
-                 QString::number(button)});
-        parked = false;
+        xdotool(QStringList{"mousemove", "--window", output, QString::number(start.x()),
+                            QString::number(start.y()), "mousedown", QString::number(button),
+                            "mousemove", "--window", output, QString::number(end.x()),
+                            QString::number(end.y()), "mouseup", QString::number(button)} +
+                parkingMove());
+        parked = true;
     }
 
     // A client cannot be resized from outside: the pointer drags the
@@ -309,11 +330,20 @@ private:
         return QPoint(weston.deviceSize(output).width(), weston.deviceSize(output).height()) / 2;
     }
 
-    // The output with the pointer on the other one.
+    // Where the pointer rests: the output's bottom right corner, which no
+    // window reaches.
+    QPoint parkingSpot() const { return centre(shown) * 2 - QPoint(2, 2); }
+    QStringList parkingMove() const
+    {
+        return {"mousemove", "--window", weston.window(shown), QString::number(parkingSpot().x()),
+                QString::number(parkingSpot().y())};
+    }
+
+    // The output with the pointer parked.
     QImage clearOutput()
     {
         if (!parked)
-            parked = weston.movePointer(other, centre(other));
+            parked = weston.movePointer(shown, parkingSpot());
         return weston.grab(shown);
     }
     QImage settledOutput()
@@ -330,17 +360,48 @@ private:
         return double(covered) / (output.width() * output.height());
     }
 
-    // The window with its decoration: whatever is not the desktop.
+    // The window with its decoration: the largest connected region that is
+    // not the desktop: weston's pointer, drawn where the window is not, must
+    // not count as part of it.
     static QRect windowRect(const QImage &output)
     {
-        QRect found;
-        for (int y = 0; y < output.height(); ++y) {
-            const QRgb *row = reinterpret_cast<const QRgb *>(output.constScanLine(y));
-            for (int x = 0; x < output.width(); ++x)
-                if (row[x] != Weston::background)
-                    found |= QRect(x, y, 1, 1);
-        }
-        return found;
+        const int width = output.width(), height = output.height();
+        const auto desktop = [&](int x, int y) {
+            return reinterpret_cast<const QRgb *>(output.constScanLine(y))[x] == Weston::background;
+        };
+        QVector<bool> seen(width * height, false);
+        QVector<QPoint> pending;
+        QRect largest;
+        int largestArea = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (seen[y * width + x] || desktop(x, y))
+                    continue;
+                QRect region;
+                int area = 0;
+                seen[y * width + x] = true;
+                pending = {QPoint(x, y)};
+                while (!pending.isEmpty()) {
+                    const QPoint at = pending.takeLast();
+                    region |= QRect(at, QSize(1, 1));
+                    ++area;
+                    for (const QPoint &step :
+                         {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                        const QPoint next = at + step;
+                        if (next.x() < 0 || next.y() < 0 || next.x() >= width ||
+                            next.y() >= height || seen[next.y() * width + next.x()] ||
+                            desktop(next.x(), next.y()))
+                            continue;
+                        seen[next.y() * width + next.x()] = true;
+                        pending << next;
+                    }
+                }
+                if (area > largestArea) {
+                    largestArea = area;
+                    largest = region;
+                }
+            }
+        return largest;
     }
 
     // The client area's top left pixel: where the first long run of the
@@ -417,7 +478,6 @@ private:
 
     Weston weston;
     const int shown;
-    const int other;
     bool parked = false;
     // The client area's top left pixel on the output, and the width of the
     // decoration's border beside and below it.

@@ -2,6 +2,7 @@
 
 #include "StopProcess.h"
 #include "XWindow.h"
+#include "XvfbServer.h"
 
 #include <QFile>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 #include <QtTest>
+#include <memory>
 
 // A Wayland desktop for the tests of the real executable: weston with its
 // desktop shell and its X11 backend, each output a window of an X server of
@@ -42,7 +44,7 @@ public:
     ~Weston()
     {
         stopProcess(compositor);
-        stopProcess(xServer);
+        xServer.reset();
     }
 
     bool isRunning() const { return problem.isEmpty(); }
@@ -126,22 +128,12 @@ private:
         for (int index = 0; index < outputCount(); ++index)
             screen = QSize(screen.width() + deviceSize(index).width(),
                            qMax(screen.height(), deviceSize(index).height()));
-        // -displayfd 1: the server writes its display number on its standard
-        // output once it accepts connections.
-        xServer.setProcessChannelMode(QProcess::SeparateChannels);
-        xServer.start(QStringLiteral("Xvfb"),
-                      {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                       QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
-        QByteArray written;
-        while (!written.contains('\n')) {
-            if (!xServer.waitForReadyRead(30000)) {
-                problem = QStringLiteral("Xvfb did not start: ") +
-                          QString::fromLocal8Bit(xServer.readAllStandardError());
-                return false;
-            }
-            written += xServer.readAllStandardOutput();
+        xServer = std::make_unique<XvfbServer>(screen);
+        if (!xServer->isRunning()) {
+            problem = xServer->error();
+            return false;
         }
-        xDisplay = QStringLiteral(":") + QString::fromLatin1(written.trimmed());
+        xDisplay = xServer->display();
         qputenv("DISPLAY", xDisplay.toLatin1());
         return true;
     }
@@ -230,7 +222,7 @@ private:
 
     const QVector<Output> outputs;
     QTemporaryDir runtimeDir;
-    QProcess xServer;
+    std::unique_ptr<XvfbServer> xServer;
     QProcess compositor;
     QString xDisplay;
     QString socketName;
