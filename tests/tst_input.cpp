@@ -9,6 +9,7 @@
 #include <QNativeGestureEvent>
 #include <QStyleHints>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -149,7 +150,27 @@ private slots:
     void modifierAloneKeepsThePicture();
     void heldTogglesDoNotRepeat_data();
     void heldTogglesDoNotRepeat();
+
+private:
+    // One window for the rows that need no fresh one (no held keys, whose
+    // repeats the viewer tells by the time of the last release), brought
+    // back to its start before each; null when it shows no frame.
+    SceneView *viewAtStart();
+
+    std::unique_ptr<SceneView> shared;
 };
+
+SceneView *InputTest::viewAtStart()
+{
+    if (shared) {
+        shared->backToStart();
+    } else {
+        shared = std::make_unique<SceneView>();
+        if (!shared->waitForFirstFrame())
+            shared.reset();
+    }
+    return shared.get();
+}
 
 void InputTest::takesTheKeyboardFocusWhenShown()
 {
@@ -250,14 +271,14 @@ void InputTest::movesTheCameraAsExpected()
 {
     QFETCH(Input, input);
     QFETCH(PoseChange, expected);
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
-    input(&view.widget);
-    expected(view.pose);
-    QVERIFY2(nearlyEqual(view.probe().viewMatrix(), view.pose.viewMatrix()),
-             text(view.probe().viewMatrix()).constData());
-    QVERIFY(view.probe().houseSelected());
-    QVERIFY(!view.probe().clickPending());
+    SceneView *view = viewAtStart();
+    QVERIFY(view);
+    input(&view->widget);
+    expected(view->pose);
+    QVERIFY2(nearlyEqual(view->probe().viewMatrix(), view->pose.viewMatrix()),
+             text(view->probe().viewMatrix()).constData());
+    QVERIFY(view->probe().houseSelected());
+    QVERIFY(!view->probe().clickPending());
 }
 
 void InputTest::modifiedLeftPressNeverPicks_data()
@@ -273,13 +294,13 @@ void InputTest::modifiedLeftPressNeverPicks_data()
 void InputTest::modifiedLeftPressNeverPicks()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
-    const QImage before = view.grab();
-    QTest::mouseClick(&view.widget, Qt::LeftButton, modifiers, view.pointOn("tree"));
-    QVERIFY(!view.probe().clickPending());
-    QCOMPARE(view.grab(), before);
-    QVERIFY(view.probe().houseSelected());
+    SceneView *view = viewAtStart();
+    QVERIFY(view);
+    const QImage before = view->grab();
+    QTest::mouseClick(&view->widget, Qt::LeftButton, modifiers, view->pointOn("tree"));
+    QVERIFY(!view->probe().clickPending());
+    QCOMPARE(view->grab(), before);
+    QVERIFY(view->probe().houseSelected());
 }
 
 void InputTest::tabSelectsAsAClickWould_data()
@@ -468,14 +489,14 @@ void InputTest::modifierAloneKeepsThePicture()
 {
     QFETCH(Input, modifier);
     QFETCH(bool, helpShown);
-    SceneView view;
-    QVERIFY(view.waitForFirstFrame());
+    SceneView *view = viewAtStart();
+    QVERIFY(view);
     if (helpShown)
-        QTest::keyClick(&view.widget, Qt::Key_F1);
-    const QImage before = view.grab();
-    modifier(&view.widget);
-    QCOMPARE(view.probe().helpShown(), helpShown);
-    QCOMPARE(view.grab(), before);
+        QTest::keyClick(&view->widget, Qt::Key_F1);
+    const QImage before = view->grab();
+    modifier(&view->widget);
+    QCOMPARE(view->probe().helpShown(), helpShown);
+    QCOMPARE(view->grab(), before);
 }
 
 void InputTest::heldTogglesDoNotRepeat_data()

@@ -62,7 +62,6 @@ class PassViewsTest : public QObject
 
 private slots:
     void init();
-    void cleanup();
     void stencilViewMarksTheTreesSilhouette_data();
     void stencilViewMarksTheTreesSilhouette();
     void shellViewCoversTheWholeSilhouette();
@@ -91,19 +90,19 @@ private:
     std::unique_ptr<SceneView> scene;
 };
 
+// One window serves every row, brought back to the same start before each.
 void PassViewsTest::init()
 {
-    scene = std::make_unique<SceneView>();
-    QVERIFY(scene->waitForFirstFrame());
+    if (scene) {
+        scene->backToStart();
+    } else {
+        scene = std::make_unique<SceneView>();
+        QVERIFY(scene->waitForFirstFrame());
+    }
     scene->turn(QPoint(-60, 25));
     scene->pan(QPoint(30, -20));
     QVERIFY(scene->click(scene->pointOn("tree")));
     QVERIFY(scene->probe().treeSelected());
-}
-
-void PassViewsTest::cleanup()
-{
-    scene.reset();
 }
 
 QImage PassViewsTest::shownWithCaption(View view)

@@ -43,6 +43,21 @@ public:
 
     bool waitForFirstFrame() { return ::waitForFirstFrame(widget, frames); }
 
+    // The start again through the viewer's own inputs, for tests that need no
+    // fresh window: the help hidden, the camera where it starts (Home), the
+    // frame (1) with its caption, and the house selected.
+    void backToStart()
+    {
+        if (probe().helpShown())
+            QTest::keyClick(&widget, Qt::Key_F1);
+        QTest::keyClick(&widget, Qt::Key_Home);
+        QTest::keyClick(&widget, Qt::Key_1);
+        if (probe().treeSelected())
+            QTest::keyClick(&widget, Qt::Key_Tab);
+        widget.setCaptionShown(true);
+        pose = CameraPose();
+    }
+
     // A left click, and the frame whose pick pass has read it.
     bool click(const QPoint &at)
     {
