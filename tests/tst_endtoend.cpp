@@ -75,29 +75,6 @@ QPoint middleOf(const QSize &size)
     return QRect(QPoint(), size).center() + QPoint(1, 1);
 }
 
-// Whether two pictures show the same scene from the same camera. On Qt 6's
-// Wayland platform, under load, two frames of the same scene were seen to
-// differ in about 2300 edge pixels (under 1 %), by at most a tenth of the
-// range, where the window had shown something else before (the help's
-// panel, another selection); a turn, a pan or another selection moves edges
-// by whole pixels, which changes some pixels by far more.
-bool sameScene(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int difference = qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))),
-                                        qAbs(qBlue(p) - qBlue(q)));
-            if (difference > 32)
-                return false;
-            differing += difference > 0;
-        }
-    return differing <= a.width() * a.height() / 20;
-}
-
 // One thing a picture must show, named for the message that says it is
 // missing.
 struct Expectation
@@ -393,7 +370,7 @@ void EndToEndTest::clickOnTheGroundChangesNothing()
     QVERIFY2(selectedProblem.isEmpty(), qPrintable(selectedProblem));
     QImage back;
     AWAIT_PICTURE(back, [&](const QImage &picture) {
-        return unmet({{"the picture from before the click", sameScene(picture, before)}});
+        return unmet({{"the picture from before the click", picture == before}});
     });
 }
 
@@ -431,7 +408,7 @@ void EndToEndTest::helpAnswersTheKeys()
         return unmet({{"the help", middleGrey(frame) < 0.7 * startGrey}});
     };
     const Check isStart = [&](const QImage &frame) {
-        return unmet({{"the picture from before the help", sameScene(frame, start)}});
+        return unmet({{"the picture from before the help", frame == start}});
     };
     // Presses each step's keys and waits for the picture they must bring.
     const auto answers = [&](const QVector<QPair<QStringList, Check>> &steps) {
@@ -523,7 +500,7 @@ void EndToEndTest::tabSelectsTheTreeAndHomeGivesBackTheStart()
     ViewerWindow::press({"shift+Tab"});
     QImage houseAgain;
     AWAIT_PICTURE(houseAgain, [this](const QImage &picture) {
-        return unmet({{"the start picture", sameScene(picture, startPicture)}});
+        return unmet({{"the start picture", picture == startPicture}});
     });
 }
 

@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 // The real viewer's window as a person sees and drives it. What shows it (an
@@ -57,20 +56,11 @@ public:
     }
     static void release(const QString &key) { xwindow::run("xdotool", {"keyup", key}); }
 
+    // Grabs until two grabs 250 ms apart agree: only for input that must
+    // change nothing, where there is no picture to wait for.
     QImage settledGrab()
     {
         return xwindow::settled([this] { return grab(); });
-    }
-    // The settled picture after input that changes what `before` showed.
-    QImage changedGrab(const QImage &before)
-    {
-        return xwindow::changed([this] { return grab(); }, before);
-    }
-    // The first picture that `shows` accepts, or the last one grabbed when
-    // none did in time.
-    QImage awaitedGrab(const std::function<bool(const QImage &)> &shows)
-    {
-        return xwindow::awaited([this] { return grab(); }, shows);
     }
     QSize logicalSize(const QImage &frame) const { return frame.size() / scale(); }
 
@@ -196,10 +186,9 @@ private:
 // a new window on the output under the pointer. On the output of scale 2 the
 // window first shows at scale 1 and then takes the output's scale, with no
 // change of its logical size. Weston draws its pointer into the output, so
-// the pointer rests in the output's bottom right corner, away from the
-// window, and each click or drag ends there in the same command: weston reads
-// that move before the viewer can answer, so no picture of the answer shows
-// the pointer over the window.
+// the pointer rests near the output's bottom right corner, away from the
+// window; each click or drag ends there, and no grab is taken before weston
+// has drawn the pointer there (and so taken it off the window).
 class WestonViewerWindow : public ViewerWindow
 {
 public:
@@ -216,6 +205,7 @@ public:
         if (!weston.movePointer(shown, centre(shown)))
             return QStringLiteral("the pointer did not reach weston's output");
         parked = false;
+        pointerSeenParked = false;
         if (!viewer.start(executable, weston.clientSettings() + settings, Weston::clientRemovals()))
             return QStringLiteral("the viewer did not start");
         // Weston's pointer is far smaller than a quarter of the output.
@@ -251,6 +241,7 @@ public:
                             QString::number(button)} +
                 parkingMove());
         parked = true;
+        pointerSeenParked = false;
     }
     void drag(const QPoint &from, const QPoint &to, int button) override
     {
@@ -262,6 +253,7 @@ public:
                             QString::number(end.y()), "mouseup", QString::number(button)} +
                 parkingMove());
         parked = true;
+        pointerSeenParked = false;
     }
 
     // A client cannot be resized from outside: the pointer drags the
@@ -313,6 +305,7 @@ public:
         xdotool({"mousemove", "--window", weston.window(shown), QString::number(button.x()),
                  QString::number(button.y()), "click", "1"});
         parked = false;
+        pointerSeenParked = false;
         return QString();
     }
 
@@ -330,13 +323,25 @@ private:
         return QPoint(weston.deviceSize(output).width(), weston.deviceSize(output).height()) / 2;
     }
 
-    // Where the pointer rests: the output's bottom right corner, which no
-    // window reaches.
-    QPoint parkingSpot() const { return centre(shown) * 2 - QPoint(2, 2); }
+    // Where the pointer rests: near the output's bottom right corner, where
+    // no window reaches and the whole pointer shows.
+    QPoint parkingSpot() const { return centre(shown) * 2 - QPoint(40, 40) * scale(); }
     QStringList parkingMove() const
     {
         return {"mousemove", "--window", weston.window(shown), QString::number(parkingSpot().x()),
                 QString::number(parkingSpot().y())};
+    }
+
+    // Whether weston draws the pointer at the parking spot: in the repaint
+    // that puts it there, it takes it off the window too.
+    bool showsParkedPointer(const QImage &output) const
+    {
+        const QRect tip = QRect(parkingSpot(), QSize(8, 8) * scale()) & output.rect();
+        for (int y = tip.top(); y <= tip.bottom(); ++y)
+            for (int x = tip.left(); x <= tip.right(); ++x)
+                if (output.pixel(x, y) != Weston::background)
+                    return true;
+        return false;
     }
 
     // The output with the pointer parked.
@@ -344,6 +349,19 @@ private:
     {
         if (!parked)
             parked = weston.movePointer(shown, parkingSpot());
+        if (!pointerSeenParked) {
+            // Once only: a weston that draws no pointer would otherwise slow
+            // every grab.
+            pointerSeenParked = true;
+            QImage output;
+            if (QTest::qWaitFor(
+                    [&] {
+                        output = weston.grab(shown);
+                        return !output.isNull() && showsParkedPointer(output);
+                    },
+                    10000))
+                return output;
+        }
         return weston.grab(shown);
     }
     QImage settledOutput()
@@ -474,11 +492,13 @@ private:
         moveTo(to);
         xdotool({"mouseup", "1"});
         parked = false;
+        pointerSeenParked = false;
     }
 
     Weston weston;
     const int shown;
     bool parked = false;
+    bool pointerSeenParked = false;
     // The client area's top left pixel on the output, and the width of the
     // decoration's border beside and below it.
     QPoint origin;

@@ -74,21 +74,6 @@ template <typename Grab> QImage settled(Grab grab)
     return previous;
 }
 
-// Grabs until the picture differs from `before`, then until it settles: on a
-// busy machine the viewer may take longer to answer input than two grabs
-// take to agree.
-template <typename Grab> QImage changed(Grab grab, const QImage &before)
-{
-    const bool changedInTime = QTest::qWaitFor(
-        [&] {
-            const QImage current = grab();
-            return !current.isNull() && current != before;
-        },
-        15000);
-    // Unchanged: the caller's checks tell what is missing.
-    return changedInTime ? settled(grab) : grab();
-}
-
 // Grabs until the picture shows what `shows` looks for, or 15 seconds have
 // passed; the last grab either way, for the caller's checks.
 template <typename Grab, typename Test> QImage awaited(Grab grab, Test shows)
