@@ -22,7 +22,7 @@ Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1200x24 \
     3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 if ! read -r -t 30 number <"$work/display"; then
-    echo "own-display.sh: Xvfb did not start within 30 s: $(tail -n 5 "$work/xvfb.log")" >&2
+    echo "own-display.sh: Xvfb gave no display number within 30 s: $(tail -n 5 "$work/xvfb.log")" >&2
     exit 1
 fi
 DISPLAY=":$number" "$@"
