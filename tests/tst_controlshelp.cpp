@@ -123,7 +123,7 @@ QImage painted(const QSize &window, qreal ratio, const QRect &keepClear)
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(sceneGrey, sceneGrey, sceneGrey));
     QPainter painter(&image);
-    ControlsHelp::paint(painter, QRect(QPoint(), window), keepClear);
+    ControlsHelp().paint(painter, QRect(QPoint(), window), keepClear);
     return image;
 }
 

@@ -79,7 +79,7 @@ QPoint middleOf(const QSize &size)
 // missing.
 struct Expectation
 {
-    const char *what;
+    QString what;
     bool met;
 };
 
@@ -88,7 +88,7 @@ QStringList unmet(std::initializer_list<Expectation> expectations)
     QStringList missing;
     for (const Expectation &expectation : expectations)
         if (!expectation.met)
-            missing << QString::fromLatin1(expectation.what);
+            missing << expectation.what;
     return missing;
 }
 
@@ -158,8 +158,9 @@ private:
                              const QVector3D &anchor);
     // The object's band where the camera puts it, the other one without,
     // and its two labels.
-    QStringList houseSelected(const QImage &frame) const;
-    QStringList treeSelected(const QImage &frame) const;
+    QStringList selected(const QImage &frame, bool tree) const;
+    QStringList houseSelected(const QImage &frame) const { return selected(frame, false); }
+    QStringList treeSelected(const QImage &frame) const { return selected(frame, true); }
     QStringList houseRingOrange(const QImage &frame) const;
     // `check`, in a picture other than `before`.
     static Check changedFrom(const QImage &before, const Check &check);
@@ -221,34 +222,24 @@ double EndToEndTest::labelShare(const QImage &frame, const ScreenProjection &pro
     return orangeShare(frame, scene::labelBox(projection, anchor));
 }
 
-QStringList EndToEndTest::houseSelected(const QImage &frame) const
+QStringList EndToEndTest::selected(const QImage &frame, bool tree) const
 {
     const Expected scene = expected(frame);
+    const QImage &object = tree ? scene.tree : scene.house;
+    const QImage &other = tree ? scene.house : scene.tree;
+    const QString name = tree ? QStringLiteral("the tree") : QStringLiteral("the house");
+    const QString otherName = tree ? QStringLiteral("the house") : QStringLiteral("the tree");
+    const QVector3D upperLabel = tree ? QVector3D(1, 5, 3) : QVector3D(-2, 6, 0);
+    const QVector3D lowerLabel = tree ? QVector3D(1, 3.6f, 3) : QVector3D(-2, 4.6f, 0);
+    // None around the tree; around the house a trace, under 2 %.
+    const double otherBand =
+        orangeShare(frame, mask::without(mask::ring(other, 2, 4), mask::dilated(object, 12)));
     return unmet({
-        {"the house's band",
-         orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9},
-        {"no band around the tree",
-         orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 4),
-                                          mask::dilated(scene.house, 12))) == 0.0},
-        {"the house's upper label",
-         labelShare(frame, scene.projection, QVector3D(-2, 6, 0)) > 0.05},
-        {"the house's lower label",
-         labelShare(frame, scene.projection, QVector3D(-2, 4.6f, 0)) > 0.05},
-    });
-}
-
-QStringList EndToEndTest::treeSelected(const QImage &frame) const
-{
-    const Expected scene = expected(frame);
-    return unmet({
-        {"the tree's band",
-         orangeShare(frame, mask::without(mask::ring(scene.tree, 2, 3), scene.house)) > 0.9},
-        {"no band around the house",
-         orangeShare(frame, mask::without(mask::ring(scene.house, 2, 4),
-                                          mask::dilated(scene.tree, 12))) < 0.02},
-        {"the tree's upper label", labelShare(frame, scene.projection, QVector3D(1, 5, 3)) > 0.05},
-        {"the tree's lower label",
-         labelShare(frame, scene.projection, QVector3D(1, 3.6f, 3)) > 0.05},
+        {name + "'s band",
+         orangeShare(frame, mask::without(mask::ring(object, 2, 3), other)) > 0.9},
+        {"no band around " + otherName, tree ? otherBand < 0.02 : otherBand == 0.0},
+        {name + "'s upper label", labelShare(frame, scene.projection, upperLabel) > 0.05},
+        {name + "'s lower label", labelShare(frame, scene.projection, lowerLabel) > 0.05},
     });
 }
 

@@ -545,25 +545,21 @@ ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QRect &keepCl
 
 void ControlsHelp::paint(QPainter &painter, const QRect &area, const QRect &keepClear)
 {
-    // The help is painted on every frame it shows, and the frames of a camera
-    // move keep the window's size: the search runs again only for a new one.
-    static QRect laidOutArea;
-    static QRect laidOutClear;
-    static Layout placed;
-    if (placed.texts.isEmpty() || area != laidOutArea || keepClear != laidOutClear) {
+    if (!placed || area != placedArea || keepClear != placedClear) {
         placed = layout(area, keepClear);
-        laidOutArea = area;
-        laidOutClear = keepClear;
+        placedArea = area;
+        placedClear = keepClear;
     }
+    const Layout &shown = *placed;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 200));
-    painter.drawRoundedRect(placed.panel, panelRadius, panelRadius);
-    for (const QRect &row : placed.shadedRows)
+    painter.drawRoundedRect(shown.panel, panelRadius, panelRadius);
+    for (const QRect &row : shown.shadedRows)
         painter.fillRect(row, QColor(255, 255, 255, 24));
-    for (const Text &text : placed.texts) {
-        const QFont &font = text.role == Role::Heading ? placed.headingFont : placed.font;
+    for (const Text &text : shown.texts) {
+        const QFont &font = text.role == Role::Heading ? shown.headingFont : shown.font;
         painter.setFont(font);
         painter.setPen(colour(text.role));
         painter.drawText(text.topLeft + QPoint(0, QFontMetrics(font).ascent()), text.text);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class QPainter;
 
@@ -65,5 +66,13 @@ public:
     // device groups with wrapped cells, else the note.
     static Layout layout(const QRect &area, const QRect &keepClear = QRect());
     // Paints layout(area, keepClear) on a dark panel.
-    static void paint(QPainter &painter, const QRect &area, const QRect &keepClear = QRect());
+    void paint(QPainter &painter, const QRect &area, const QRect &keepClear = QRect());
+
+private:
+    // The help is painted on every frame it shows, and the frames of a
+    // camera move keep the window's size: the last layout is kept, with what
+    // it was laid out for.
+    std::optional<Layout> placed;
+    QRect placedArea;
+    QRect placedClear;
 };

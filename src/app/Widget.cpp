@@ -414,7 +414,7 @@ void Widget::paintOverlays()
         QPainter painter(this);
         views.paintCaption(painter, rect());
         if (controls.isHelpShown())
-            ControlsHelp::paint(painter, rect(), views.shownCaptionArea(rect()));
+            help.paint(painter, rect(), views.shownCaptionArea(rect()));
     }
     vertexArray.bind();
     setGlobalState();

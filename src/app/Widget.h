@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ControlsHelp.h"
 #include "app/FramePasses.h"
 #include "app/OpenGLRequirement.h"
 #include "app/PassViews.h"
@@ -116,6 +117,7 @@ private:
     // Made with the scene on each context, emptied with it.
     FramePasses passes;
     PassViews views;
+    ControlsHelp help;
     QOpenGLShaderProgram *fontProgram = nullptr;
     BitmapFont *latinFont = nullptr;
     TextLabel *latinLabel = nullptr;

@@ -204,8 +204,7 @@ public:
             return weston.error();
         if (!weston.movePointer(shown, centre(shown)))
             return QStringLiteral("the pointer did not reach weston's output");
-        parked = false;
-        pointerSeenParked = false;
+        pointer = Pointer::Away;
         if (!viewer.start(executable, weston.clientSettings() + settings, Weston::clientRemovals()))
             return QStringLiteral("the viewer did not start");
         // Weston's pointer is far smaller than a quarter of the output.
@@ -240,8 +239,7 @@ public:
                             QString::number(device.x()), QString::number(device.y()), "click",
                             QString::number(button)} +
                 parkingMove());
-        parked = true;
-        pointerSeenParked = false;
+        pointer = Pointer::Sent;
     }
     void drag(const QPoint &from, const QPoint &to, int button) override
     {
@@ -252,8 +250,7 @@ public:
                             "mousemove", "--window", output, QString::number(end.x()),
                             QString::number(end.y()), "mouseup", QString::number(button)} +
                 parkingMove());
-        parked = true;
-        pointerSeenParked = false;
+        pointer = Pointer::Sent;
     }
 
     // A client cannot be resized from outside: the pointer drags the
@@ -304,8 +301,7 @@ public:
         const QPoint button((left + right) / 2, (top + bottom) / 2);
         xdotool({"mousemove", "--window", weston.window(shown), QString::number(button.x()),
                  QString::number(button.y()), "click", "1"});
-        parked = false;
-        pointerSeenParked = false;
+        pointer = Pointer::Away;
         return QString();
     }
 
@@ -347,12 +343,12 @@ private:
     // The output with the pointer parked.
     QImage clearOutput()
     {
-        if (!parked)
-            parked = weston.movePointer(shown, parkingSpot());
-        if (!pointerSeenParked) {
+        if (pointer == Pointer::Away && weston.movePointer(shown, parkingSpot()))
+            pointer = Pointer::Sent;
+        if (pointer == Pointer::Sent) {
             // Once only: a weston that draws no pointer would otherwise slow
             // every grab.
-            pointerSeenParked = true;
+            pointer = Pointer::Resting;
             QImage output;
             if (QTest::qWaitFor(
                     [&] {
@@ -491,14 +487,20 @@ private:
         moveTo((from + to) / 2);
         moveTo(to);
         xdotool({"mouseup", "1"});
-        parked = false;
-        pointerSeenParked = false;
+        pointer = Pointer::Away;
     }
 
     Weston weston;
     const int shown;
-    bool parked = false;
-    bool pointerSeenParked = false;
+    // Where the pointer is: anywhere on the output, sent to the parking
+    // spot, or resting there as weston draws it.
+    enum class Pointer
+    {
+        Away,
+        Sent,
+        Resting
+    };
+    Pointer pointer = Pointer::Away;
     // The client area's top left pixel on the output, and the width of the
     // decoration's border beside and below it.
     QPoint origin;
