@@ -14,6 +14,7 @@
 #include "CameraPose.h"
 #include "Colours.h"
 #include "Masks.h"
+#include "Reported.h"
 #include "SceneLayout.h"
 #include "ScreenProjection.h"
 #include "TestProfile.h"
@@ -196,7 +197,7 @@ void EndToEndTest::initTestCase()
         settings << QStringLiteral("MESA_GL_VERSION_OVERRIDE=3.3FC");
     window = windowOfThisRun();
     const QString problem = window->open(viewer, QStringLiteral(VIEWER_EXECUTABLE), settings);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(problem.isEmpty(), reported(problem).constData());
 }
 
 void EndToEndTest::cleanup()
@@ -617,7 +618,7 @@ void EndToEndTest::resizeKeepsTheScene()
 {
     const QSize size(640, 400);
     const QString problem = window->resize(size);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(problem.isEmpty(), reported(problem).constData());
     QImage frame;
     AWAIT_PICTURE(frame, [&](const QImage &picture) {
         return unmet({{"the new size", window->logicalSize(picture) == size}}) +
@@ -628,7 +629,7 @@ void EndToEndTest::resizeKeepsTheScene()
 void EndToEndTest::closingExitsWithStatusZero()
 {
     const QString problem = window->close();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(problem.isEmpty(), reported(problem).constData());
     QVERIFY(viewer.waitForExit(10000));
     QVERIFY(viewer.exitedWithStatusZero());
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 // A Wayland desktop for the tests of the real executable: weston with its
@@ -87,7 +88,7 @@ public:
     QString log() const
     {
         QFile file(runtimeDir.filePath("weston.log"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().right(3000))
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().right(12000))
                                               : QString();
     }
 
@@ -194,21 +195,56 @@ private:
         for (int index = 0; index < outputCount(); ++index)
             xwindow::run("xdotool",
                          {"windowmove", window(index), QString::number(left(index)), "0"});
+        QStringList unpainted;
         const bool painted = QTest::qWaitFor(
-            [this] {
+            [&] {
+                unpainted.clear();
                 for (int index = 0; index < outputCount(); ++index) {
                     const QImage shown = grab(index);
-                    if (shown.size() != deviceSize(index) || shown.pixel(0, 0) != background)
-                        return false;
+                    if (shown.size() != deviceSize(index) || backgroundShare(shown) < 0.9)
+                        unpainted << describe(index, shown);
                 }
-                return true;
+                return unpainted.isEmpty();
             },
             30000);
         if (!painted) {
-            problem = QStringLiteral("weston's shell painted no background; its log:\n") + log();
+            problem = QStringLiteral("weston's shell painted no background: ") +
+                      unpainted.join(QStringLiteral("; ")) + QStringLiteral("\nweston's log:\n") +
+                      log();
             return false;
         }
         return true;
+    }
+
+    // Weston draws its pointer into an output, at first wherever the X
+    // pointer happens to be, so no single pixel is sure to show the desktop.
+    static double backgroundShare(const QImage &shown)
+    {
+        if (shown.isNull())
+            return 0.0;
+        const QImage pixels = shown.convertToFormat(QImage::Format_RGB32);
+        qint64 count = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+            count += std::count(line, line + pixels.width(), background);
+        }
+        return double(count) / (double(pixels.width()) * pixels.height());
+    }
+
+    // What an output showed instead of its background, to tell a shell that
+    // never came from a window in the way.
+    QString describe(int output, const QImage &shown) const
+    {
+        if (shown.isNull())
+            return QStringLiteral("output %1 could not be grabbed").arg(output + 1);
+        return QStringLiteral("output %1 shows %2 × %3 pixels (%4 × %5 expected), %6 % of them "
+                              "the background")
+            .arg(output + 1)
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(deviceSize(output).width())
+            .arg(deviceSize(output).height())
+            .arg(100.0 * backgroundShare(shown), 0, 'f', 1);
     }
 
     // Where the output's window starts on the X screen.
