@@ -1,11 +1,14 @@
 // The README quotes the lines the viewer writes when it cannot read a file;
 // the quotes must be the program's own output, quotation marks and spaces
-// included. Its table of controls is the one the window shows with F1.
+// included. Its table of controls is the one the window shows with F1, and
+// its options, like the manual page's, are the ones --help prints.
+#include "app/CommandLine.h"
 #include "app/ControlsHelp.h"
 #include "geometry/ColladaLoader.h"
 #include "text/FontDescriptor.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -29,10 +32,73 @@ template <typename Reader> QString lineFor(Reader read)
     return debugLines.size() == 1 ? debugLines.first() : QString();
 }
 
+QString textOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString readme()
 {
-    QFile file(QStringLiteral(README_PATH));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return textOf(QStringLiteral(README_PATH));
+}
+
+// An option as "--name" or "--name <value>", however a text writes it.
+QString option(const QString &name, const QString &value = QString())
+{
+    return value.isEmpty() ? name : name + QStringLiteral(" <") + value + QLatin1Char('>');
+}
+
+// From the lines that begin with an option, the options before the description.
+QStringList optionsInHelp(const QString &help)
+{
+    QStringList options;
+    const QRegularExpression spelled(QStringLiteral("(-{1,2}[a-z][a-z-]*)(?: <([^>]+)>)?"));
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("  -")))
+            continue;
+        const QString spec = line.trimmed().section(QStringLiteral("  "), 0, 0);
+        auto matches = spelled.globalMatch(spec);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            options << option(match.captured(1), match.captured(2));
+        }
+    }
+    return options;
+}
+
+// The tags of the OPTIONS section: ".BR -h , --help" and ".BI --view " view"".
+QStringList optionsInManualPage(const QString &page)
+{
+    QString text =
+        page.section(QStringLiteral(".SH OPTIONS\n"), 1).section(QStringLiteral("\n.SH "), 0, 0);
+    text.remove(QRegularExpression(QStringLiteral("\\\\f[BIR]")));
+    text.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    QStringList options;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int index = 1; index < lines.size(); ++index) {
+        if (lines[index - 1] != QLatin1String(".TP"))
+            continue;
+        const QString tag = lines[index];
+        if (tag.startsWith(QLatin1String(".BI "))) {
+            options << option(tag.mid(4).section(QLatin1Char(' '), 0, 0),
+                              tag.section(QLatin1Char('"'), 1, 1).trimmed());
+            continue;
+        }
+        for (QString name : tag.section(QLatin1Char(' '), 1).split(QLatin1Char(',')))
+            options << name.remove(QLatin1Char('"')).trimmed();
+    }
+    return options;
+}
+
+// The first cells of the table under the heading: "`-h`, `--help`".
+QStringList optionsInReadme(const QVector<QStringList> &table)
+{
+    QStringList options;
+    for (const QStringList &row : table)
+        for (const QString &quoted : row.value(0).split(QStringLiteral(", ")))
+            options << QString(quoted).remove(QLatin1Char('`'));
+    return options;
 }
 
 // The rows of the first table under the heading, cells trimmed, header and
@@ -71,6 +137,7 @@ private slots:
     void readmeQuotesTheFailureLines_data();
     void readmeQuotesTheFailureLines();
     void readmeListsTheControlsTheWindowShows();
+    void optionsAreDocumentedAsHelpPrintsThem();
 };
 
 void DocumentationTest::readmeQuotesTheFailureLines_data()
@@ -94,6 +161,14 @@ void DocumentationTest::readmeListsTheControlsTheWindowShows()
     for (const ControlsHelp::Row &row : ControlsHelp::rows())
         shown << QStringList{row.device, row.input, row.effect};
     QCOMPARE(tableUnder(readme(), QStringLiteral("## Controls")), shown);
+}
+
+void DocumentationTest::optionsAreDocumentedAsHelpPrintsThem()
+{
+    const QStringList printed = optionsInHelp(CommandLine().helpText());
+    QVERIFY(printed.contains(option(QStringLiteral("--view"), QStringLiteral("view"))));
+    QCOMPARE(optionsInManualPage(textOf(QStringLiteral(MANUAL_PAGE_PATH))), printed);
+    QCOMPARE(optionsInReadme(tableUnder(readme(), QStringLiteral("## Command line"))), printed);
 }
 
 QTEST_GUILESS_MAIN(DocumentationTest)

@@ -1,5 +1,6 @@
 #include "app/FramePasses.h"
 
+#include "app/PassTimer.h"
 #include "geometry/OutlineObject.h"
 #include "geometry/TexturedObject.h"
 #include "text/TextLabel.h"
@@ -23,6 +24,7 @@ void FramePasses::drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labe
 
 void FramePasses::drawObjects(const QMatrix4x4 &projView, bool houseSelected)
 {
+    const PassTimer::Scope timed(timer, PassTimer::Pass::Objects);
     gl->glStencilMask(0x00);
     scene.ground->draw(projView);
     (houseSelected ? scene.tree : scene.house)->draw(projView);
@@ -36,6 +38,7 @@ void FramePasses::drawObjects(const QMatrix4x4 &projView, bool houseSelected)
 // mask at 0x00.
 void FramePasses::drawLabels(const QMatrix4x4 &projView, Labels labels)
 {
+    const PassTimer::Scope timed(timer, PassTimer::Pass::Labels);
     if (labels == Labels::DistanceField && scene.fontProgram->bind()) {
         scene.fontProgram->setUniformValue(showDistanceFieldLocation, true);
         drawLabelsAsField(projView);
@@ -72,6 +75,7 @@ void FramePasses::drawEachLabel(const QMatrix4x4 &projView)
 void FramePasses::drawOutline(const QMatrix4x4 &projView, bool houseSelected,
                               GLenum stencilFunction)
 {
+    const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
     gl->glStencilFunc(stencilFunction, 1, 0xFF);
     gl->glDisable(GL_DEPTH_TEST);
     (houseSelected ? scene.houseOutline : scene.treeOutline)->draw(projView);

@@ -6,6 +6,7 @@
 #include <array>
 
 class OutlineObject;
+class PassTimer;
 class TexturedObject;
 class TextLabel;
 
@@ -40,6 +41,10 @@ public:
     // Needs the scene's context current; looks up the programs' switches.
     explicit FramePasses(const Scene &scene);
 
+    // Times the objects, the labels and the outline on the GPU while the
+    // timer runs; none by default.
+    void setTimer(PassTimer *timer) { this->timer = timer; }
+
     // The objects, the labels, and the selected object's band on top.
     void drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels);
     // The ground and the other object leave the stencil buffer as it is; the
@@ -60,6 +65,7 @@ private:
 
     Scene scene;
     QOpenGLFunctions *gl = nullptr;
+    PassTimer *timer = nullptr;
     int pickColorLocation = -1;
     int clickLocation = -1;
     int showDistanceFieldLocation = -1;

@@ -20,8 +20,9 @@ public:
     // The line the check said, over the whole of `area`.
     void paintShortfall(QPainter &painter, const QRect &area) const;
 
-private:
+    // The context's OpenGL version and renderer, as people name them.
     static QString offered(QOpenGLContext &context);
 
+private:
     QString shortfall;
 };

@@ -6,6 +6,7 @@
 #include "text/FontDescriptor.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -82,7 +83,7 @@ Widget::Widget()
     setFocusPolicy(Qt::StrongFocus);
     // Touches that the widget accepts reach it as touches, not as a mouse.
     setAttribute(Qt::WA_AcceptTouchEvents);
-    connect(&controls, &SceneControls::tapped, this, &Widget::onTapped);
+    connect(&controls, &SceneControls::tapped, this, &Widget::pickAt);
     connect(&controls, &SceneControls::otherObjectRequested, this, &Widget::onOtherObjectRequested);
     connect(&controls, &SceneControls::viewRequested, this, &Widget::showView);
     connect(&controls, &SceneControls::helpChanged, this, QOverload<>::of(&Widget::update));
@@ -105,6 +106,7 @@ void Widget::releaseGl()
     if (!defaultProgram)
         return;
     makeCurrent();
+    passTimer.stop();
     passes = FramePasses();
     views.releaseGl();
     deleteAndClear(ground);
@@ -228,6 +230,8 @@ void Widget::initializeGL()
                           {latinLabel, cyrillicLabel, chineseLabel},
                           defaultProgram,
                           fontProgram});
+    if (framesTimed && passTimer.start())
+        passes.setTimer(&passTimer);
     views.createGl(outliningProgram);
     // A context that replaces an earlier one need not get a resizeGL.
     if (pickSize.isValid())
@@ -385,6 +389,16 @@ void Widget::paintGL()
         openGL.paintShortfall(painter, rect());
         return;
     }
+    QElapsedTimer issuing;
+    issuing.start();
+    passTimer.beginFrame();
+    drawScene();
+    if (const auto timed = passTimer.endFrame(double(issuing.nsecsElapsed()) / 1.0e6))
+        emit frameTimed(*timed);
+}
+
+void Widget::drawScene()
+{
     // The previous frame left the stencil write mask at 0x00; the clear needs all bits.
     glStencilMask(0xFF);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
@@ -395,8 +409,10 @@ void Widget::paintGL()
     views.draw(passes, projViewMatrix, houseSelected);
 
     glStencilMask(0x00);
-    if (clickPending)
+    if (clickPending) {
+        const PassTimer::Scope timed(&passTimer, PassTimer::Pass::Pick);
         pick();
+    }
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     if (controls.isHelpShown() || views.hasCaption())
         paintOverlays();
@@ -454,7 +470,7 @@ void Widget::requestPick(const QPointF &at)
     update();
 }
 
-void Widget::onTapped(const QPointF &at)
+void Widget::pickAt(const QPointF &at)
 {
     requestPick(at);
 }
@@ -481,6 +497,17 @@ void Widget::setCaptionShown(bool shown)
 {
     views.setCaptionShown(shown);
     update();
+}
+
+void Widget::selectObject(bool house)
+{
+    select(house);
+    update();
+}
+
+void Widget::orbitCamera(float degrees)
+{
+    cameraRotator.orbit(degrees);
 }
 
 void Widget::onOtherObjectRequested()
@@ -555,7 +582,9 @@ void Widget::select(bool house)
 {
     houseSelected = house;
     treeSelected = !house;
-    placeLabels();
+    // Before the context exists there are no labels yet; they are placed when made.
+    if (latinLabel)
+        placeLabels();
 }
 
 // Leaves the pick framebuffer bound, for reading; endPickPass() binds the

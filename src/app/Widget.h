@@ -3,6 +3,7 @@
 #include "app/ControlsHelp.h"
 #include "app/FramePasses.h"
 #include "app/OpenGLRequirement.h"
+#include "app/PassTimer.h"
 #include "app/PassViews.h"
 #include "app/SceneControls.h"
 #include "camera/CameraRotator.h"
@@ -43,6 +44,14 @@ public:
     void showView(PassViews::View view);
     // The pictures of how a frame is built show the views without captions.
     void setCaptionShown(bool shown);
+    void selectObject(bool house);
+    // Turns the camera about the scene's vertical axis, as an orbit does.
+    void orbitCamera(float degrees);
+    // Whether the context runs the viewer's shaders; false also before it exists.
+    bool showsScene() const { return openGL.isMet(); }
+    // Every frame drawn from a context made after this reports its CPU time
+    // and its passes' GPU times through frameTimed(), a few frames late.
+    void timeFrames() { framesTimed = true; }
 
     // Where the scene stands and how the camera sees it, for the tools that
     // draw about it.
@@ -54,10 +63,14 @@ public:
 
 signals:
     void sizeChanged(float w, float h);
+    void frameTimed(const BenchmarkRecord::Frame &frame);
+
+public slots:
+    // Selects what is drawn at `at` (logical pixels) in the next frame, as a click does.
+    void pickAt(const QPointF &at);
 
 private slots:
     void onRotated();
-    void onTapped(const QPointF &at);
     void onOtherObjectRequested();
 
 protected:
@@ -90,6 +103,7 @@ private:
     void matchPickFramebufferToWidget();
     void deletePickFramebuffer();
     void createPickFramebuffer(int width, int height);
+    void drawScene();
     void paintOverlays();
     void requestPick(const QPointF &at);
     void select(bool house);
@@ -146,4 +160,6 @@ private:
     // When the context cannot run the viewer's shaders, the window shows why
     // instead of the scene and ignores input.
     OpenGLRequirement openGL;
+    bool framesTimed = false;
+    PassTimer passTimer;
 };

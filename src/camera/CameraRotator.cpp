@@ -91,6 +91,12 @@ void CameraRotator::zoom(float delta)
     emit requestToRedraw();
 }
 
+void CameraRotator::orbit(float degrees)
+{
+    angleY += degrees;
+    emit requestToRedraw();
+}
+
 void CameraRotator::reset()
 {
     distance = startDistance;

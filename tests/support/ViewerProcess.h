@@ -19,9 +19,10 @@ public:
     ~ViewerProcess() { stop(); }
 
     // Starts the viewer with `settings` ("NAME=value") added to this
-    // process's environment, and `removed` variables taken out of it.
+    // process's environment, `removed` variables taken out of it, and
+    // `arguments` on its command line.
     bool start(const QString &executable, const QStringList &settings = {},
-               const QStringList &removed = {})
+               const QStringList &removed = {}, const QStringList &arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString &name : removed)
@@ -33,7 +34,7 @@ public:
         process.setProcessChannelMode(QProcess::SeparateChannels);
         errorOutput.clear();
         handedOut = 0;
-        process.start(executable, QStringList());
+        process.start(executable, arguments);
         return process.waitForStarted();
     }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+
+// The figures of a rendering benchmark run, one entry per frame: summarized
+// into the table a user reads at the end of the run, and written out whole as
+// JSON or CSV for other tools.
+class BenchmarkRecord
+{
+public:
+    // The passes whose GPU time is measured, in drawing order.
+    enum class Pass
+    {
+        Objects,
+        Labels,
+        Outline,
+        Pick
+    };
+    static constexpr int passCount = 4;
+    static QString passName(Pass pass); // "objects", "labels", "outline", "pick"
+
+    struct Frame
+    {
+        double cpuMilliseconds = 0; // time the CPU spent issuing the frame
+        double gpuMilliseconds = 0; // the whole frame on the GPU
+        // Each pass's GPU time; empty where the pass did not run (the pick
+        // pass runs on some frames only).
+        std::array<std::optional<double>, passCount> passMilliseconds;
+    };
+
+    struct Summary
+    {
+        int count = 0;
+        double minimum = 0, median = 0, percentile95 = 0, percentile99 = 0, maximum = 0;
+    };
+    // Percentiles by linear interpolation between the closest ranks: the value
+    // at position p/100 * (n - 1) of the sorted values, as NumPy's default and
+    // spreadsheets' PERCENTILE.INC give. Empty input: count 0, all zero.
+    static Summary summarize(std::vector<double> values);
+
+    void add(const Frame &frame);
+    void setSeconds(double seconds); // wall-clock length of the measured run
+    // What drew the frames, so that figures from two machines are told apart.
+    void setRenderer(const QString &renderer) { this->renderer = renderer; }
+    int frameCount() const;
+    double framesPerSecond() const; // frames / seconds, 0 when seconds is 0
+    Summary cpuSummary() const;
+    Summary gpuSummary() const;
+    Summary passSummary(Pass pass) const; // over the frames where the pass ran
+
+    // Plain text lines: frames, seconds and frames per second; a header; one
+    // row each for the CPU frame, the GPU frame and every pass that ran, a
+    // pass that ran on fewer frames than the run has saying on how many.
+    // Milliseconds with 3 decimals, in aligned columns.
+    QString table() const;
+
+    // Every frame's figures, frames numbered from 0. A pass that did not run
+    // on a frame is absent from that frame's JSON "passes" and an empty CSV
+    // field. Numbers read back exactly and always use '.' as decimal point.
+    // Both return false when the device fails to take the whole text.
+    bool writeJson(QIODevice &device) const;
+    bool writeCsv(QIODevice &device) const;
+
+private:
+    Summary summaryOf(double Frame::*figure) const;
+
+    std::vector<Frame> frames;
+    double measuredSeconds = 0;
+    QString renderer;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/PassViews.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The viewer's options, read with Qt's own parser: how the window starts
+// (view, selection, size), and the two runs that end by themselves, a
+// capture of one frame to PNG and a benchmark. Qt's own options (-platform,
+// …) are taken out by the application object before these are read.
+class CommandLine
+{
+public:
+    enum class Run
+    {
+        Window,
+        Capture,
+        Benchmark,
+        Help,
+        Version
+    };
+
+    struct Settings
+    {
+        PassViews::View view = PassViews::View::Frame;
+        bool houseSelected = true;
+        QSize size{512, 512};
+        QString captureFile;
+        double benchmarkSeconds = 10.0;
+        QString benchmarkOutput;
+    };
+
+    // The largest window side the options take, in logical pixels.
+    static constexpr int maximumSide = 16384;
+
+    CommandLine();
+
+    // Help or Version when the arguments ask for one of them (the first
+    // asked), which is answered before any window system is needed and
+    // whatever else the arguments hold; Window otherwise.
+    static Run answeredAlone(const QStringList &arguments);
+
+    // False when the arguments are not understood; error() then says why.
+    bool parse(const QStringList &arguments);
+    Run run() const { return chosenRun; }
+    const Settings &settings() const { return chosen; }
+    // One line naming the problem, with the hint to ask for help.
+    QString error() const { return problem; }
+    QString helpText() const { return parser.helpText(); }
+
+    // A view by name ("frame", …, "field") or number (1 to 6).
+    static bool parseView(const QString &text, PassViews::View *view);
+    // "WxH" with both sides from 1 to maximumSide.
+    static bool parseSize(const QString &text, QSize *size);
+    // How every problem with the command line is told: one line, with the
+    // program's name and the hint to ask for help.
+    static QString errorLine(const QString &what);
+
+private:
+    static QStringList withBenchmarkLength(const QStringList &arguments);
+    bool readSettings();
+    bool fail(const QString &what);
+
+    QCommandLineParser parser;
+    const QCommandLineOption viewOption;
+    const QCommandLineOption selectOption;
+    const QCommandLineOption sizeOption;
+    const QCommandLineOption captureOption;
+    const QCommandLineOption benchmarkOption;
+    const QCommandLineOption benchmarkOutputOption;
+    Run chosenRun = Run::Window;
+    Settings chosen;
+    QString problem;
+};

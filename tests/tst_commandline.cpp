@@ -1,0 +1,187 @@
+// The options as the parser reads them: every setting they choose, and one
+// line naming the problem for every argument list it refuses.
+#include "app/CommandLine.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CommandLine::Run)
+Q_DECLARE_METATYPE(PassViews::View)
+
+namespace {
+
+QStringList command(const QString &arguments)
+{
+    return QStringList{QStringLiteral("stencil-outlining")} +
+           arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void settings_data();
+    void settings();
+    void refusals_data();
+    void refusals();
+    void helpAndVersionAnswerAlone_data();
+    void helpAndVersionAnswerAlone();
+};
+
+void CommandLineTest::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("stencil-outlining"));
+}
+
+void CommandLineTest::settings_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<CommandLine::Run>("run");
+    QTest::addColumn<PassViews::View>("view");
+    QTest::addColumn<bool>("houseSelected");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("file");
+
+    using Run = CommandLine::Run;
+    using View = PassViews::View;
+    const QSize start(512, 512);
+    QTest::newRow("none") << "" << Run::Window << View::Frame << true << start << 10.0 << "";
+    QTest::newRow("view by name") << "--view band" << Run::Window << View::Band << true << start
+                                  << 10.0 << "";
+    QTest::newRow("view by key") << "--view=6" << Run::Window << View::DistanceField << true
+                                 << start << 10.0 << "";
+    QTest::newRow("tree") << "--select tree" << Run::Window << View::Frame << false << start << 10.0
+                          << "";
+    QTest::newRow("size") << "--size 640x400" << Run::Window << View::Frame << true
+                          << QSize(640, 400) << 10.0 << "";
+    QTest::newRow("largest size") << "--size 16384x1" << Run::Window << View::Frame << true
+                                  << QSize(16384, 1) << 10.0 << "";
+    QTest::newRow("capture") << "--capture out.png --view pick --select tree --size 300x200"
+                             << Run::Capture << View::PickImage << false << QSize(300, 200) << 10.0
+                             << "out.png";
+    QTest::newRow("benchmark, length left out")
+        << "--benchmark" << Run::Benchmark << View::Frame << true << start << 10.0 << "";
+    QTest::newRow("benchmark, option after it")
+        << "--benchmark --size 300x300" << Run::Benchmark << View::Frame << true << QSize(300, 300)
+        << 10.0 << "";
+    QTest::newRow("benchmark with length and output")
+        << "--benchmark 2.5 --benchmark-output times.csv" << Run::Benchmark << View::Frame << true
+        << start << 2.5 << "times.csv";
+    QTest::newRow("benchmark with length joined")
+        << "--benchmark=3" << Run::Benchmark << View::Frame << true << start << 3.0 << "";
+}
+
+void CommandLineTest::settings()
+{
+    QFETCH(QString, arguments);
+    CommandLine commandLine;
+    QVERIFY2(commandLine.parse(command(arguments)), qPrintable(commandLine.error()));
+    const CommandLine::Settings &settings = commandLine.settings();
+    QTEST(commandLine.run(), "run");
+    QTEST(settings.view, "view");
+    QTEST(settings.houseSelected, "houseSelected");
+    QTEST(settings.size, "size");
+    QTEST(settings.benchmarkSeconds, "seconds");
+    QFETCH(QString, file);
+    QCOMPARE(commandLine.run() == CommandLine::Run::Capture ? settings.captureFile
+                                                            : settings.benchmarkOutput,
+             file);
+}
+
+void CommandLineTest::refusals_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("unknown option") << "--frobnicate"
+                                    << "frobnicate";
+    QTest::newRow("argument") << "house.dae"
+                              << "house.dae";
+    QTest::newRow("view 9") << "--view 9"
+                            << "--view";
+    QTest::newRow("view 0") << "--view 0"
+                            << "--view";
+    QTest::newRow("view misspelt") << "--view fram"
+                                   << "--view";
+    QTest::newRow("view without value") << "--view"
+                                        << "view";
+    QTest::newRow("select") << "--select car"
+                            << "--select";
+    QTest::newRow("size 0x5") << "--size 0x5"
+                              << "--size";
+    QTest::newRow("size one side") << "--size 640"
+                                   << "--size";
+    QTest::newRow("size negative") << "--size -5x5"
+                                   << "--size";
+    QTest::newRow("size too large") << "--size 16385x10"
+                                    << "--size";
+    QTest::newRow("size with spaces") << "--size 6x5x4"
+                                      << "--size";
+    QTest::newRow("benchmark -1") << "--benchmark -1"
+                                  << "--benchmark";
+    QTest::newRow("benchmark 0") << "--benchmark 0"
+                                 << "--benchmark";
+    QTest::newRow("benchmark word") << "--benchmark long"
+                                    << "--benchmark";
+    QTest::newRow("benchmark nan") << "--benchmark nan"
+                                   << "--benchmark";
+    QTest::newRow("benchmark inf") << "--benchmark inf"
+                                   << "--benchmark";
+    QTest::newRow("output alone") << "--benchmark-output f.json"
+                                  << "--benchmark-output";
+    QTest::newRow("capture and benchmark") << "--capture f.png --benchmark"
+                                           << "--capture";
+}
+
+void CommandLineTest::refusals()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, named);
+    CommandLine commandLine;
+    QVERIFY(!commandLine.parse(command(arguments)));
+    const QString error = commandLine.error();
+    QVERIFY2(!error.contains(QLatin1Char('\n')), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("stencil-outlining: ")), qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral(" (try --help)")), qPrintable(error));
+    QVERIFY2(error.contains(named), qPrintable(error));
+}
+
+void CommandLineTest::helpAndVersionAnswerAlone_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<CommandLine::Run>("answered");
+
+    using Run = CommandLine::Run;
+    QTest::newRow("--help") << "--help" << Run::Help;
+    QTest::newRow("-h") << "-h" << Run::Help;
+    QTest::newRow("--help-all") << "--help-all" << Run::Help;
+    QTest::newRow("--version") << "--version" << Run::Version;
+    QTest::newRow("-v after options") << "--size 300x300 -v" << Run::Version;
+    QTest::newRow("the first asked") << "--version --help" << Run::Version;
+    QTest::newRow("despite a bad value") << "--size 0x5 --help" << Run::Help;
+    QTest::newRow("despite Qt's options") << "-platform xcb --version" << Run::Version;
+    QTest::newRow("after --") << "-- --help" << Run::Window;
+    QTest::newRow("as a file name") << "--capture=--help" << Run::Window;
+    QTest::newRow("neither") << "--view 2" << Run::Window;
+}
+
+// What the window system's application answers, with Qt's options taken out,
+// is the same.
+void CommandLineTest::helpAndVersionAnswerAlone()
+{
+    QFETCH(QString, arguments);
+    QFETCH(CommandLine::Run, answered);
+    QCOMPARE(CommandLine::answeredAlone(command(arguments)), answered);
+    if (answered == CommandLine::Run::Window || arguments.startsWith(QLatin1String("-platform")))
+        return;
+    CommandLine commandLine;
+    QVERIFY(commandLine.parse(command(arguments)));
+    QCOMPARE(commandLine.run(), answered);
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
