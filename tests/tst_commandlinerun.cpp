@@ -86,6 +86,11 @@ private slots:
 
 private:
     Finished run(const QStringList &arguments, const QStringList &settings = {});
+    // The file and any temporary one written on the way to it.
+    QStringList filesStartingWith(const QString &name) const
+    {
+        return QDir(files.path()).entryList({name + QLatin1Char('*')}, QDir::Files);
+    }
 
     std::unique_ptr<XvfbServer> server;
     std::unique_ptr<MappedWindows> watcher;
@@ -187,7 +192,7 @@ void CommandLineRunTest::badInputStopsWithOneLine()
     QVERIFY2(finished.errors.contains(QStringLiteral("try --help")), qPrintable(finished.errors));
     QCOMPARE(finished.output, QString());
     QCOMPARE(watcher->newlyMapped(), 0);
-    QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(filesStartingWith(QStringLiteral("refused")), QStringList());
 }
 
 void CommandLineRunTest::captureEqualsTheWindow_data()
@@ -294,10 +299,12 @@ void CommandLineRunTest::tooOldOpenGLWritesNothing()
     const Finished finished =
         run(arguments, {"MESA_GL_VERSION_OVERRIDE=2.1", "MESA_GLSL_VERSION_OVERRIDE=120"});
     QCOMPARE(finished.status, 1);
-    QVERIFY2(finished.errors.endsWith(QStringLiteral("needs OpenGL 3.3 or newer, which this "
-                                                     "system does not offer\n")),
+    // Once, after the line the window's check writes on the debug output.
+    const QString complaint = QStringLiteral("stencil-outlining: the scene needs OpenGL 3.3 or "
+                                             "newer, which this system does not offer\n");
+    QVERIFY2(finished.errors.endsWith(complaint) && finished.errors.count(complaint) == 1,
              qPrintable(finished.errors));
-    QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(filesStartingWith(QStringLiteral("old")), QStringList());
 }
 
 // A software rasterizer such as llvmpipe draws a frame tile by tile, every

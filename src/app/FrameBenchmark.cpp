@@ -13,6 +13,7 @@ FrameBenchmark::FrameBenchmark(Widget &widget, double seconds) : widget(widget),
 void FrameBenchmark::onFrameSwapped()
 {
     if (!widget.showsScene()) {
+        stop();
         emit failed();
         return;
     }
@@ -27,7 +28,7 @@ void FrameBenchmark::onFrameSwapped()
         clock.restart();
     } else if (measuring && elapsed >= seconds) {
         measured.setSeconds(elapsed);
-        disconnect(&widget, nullptr, this, nullptr);
+        stop();
         emit finished();
         return;
     }
@@ -35,6 +36,12 @@ void FrameBenchmark::onFrameSwapped()
         widget.pickAt(QPointF(widget.width() / 2.0, widget.height() / 2.0));
     // Asks for the next frame as well.
     widget.orbitCamera(degreesPerFrame);
+}
+
+// Frames the window still swaps before the program ends are not the run's.
+void FrameBenchmark::stop()
+{
+    disconnect(&widget, nullptr, this, nullptr);
 }
 
 void FrameBenchmark::onFrameTimed(const BenchmarkRecord::Frame &frame)

@@ -36,6 +36,8 @@ private slots:
     void onFrameTimed(const BenchmarkRecord::Frame &frame);
 
 private:
+    void stop();
+
     Widget &widget;
     const double seconds;
     QElapsedTimer clock;
