@@ -451,7 +451,7 @@ void Widget::mousePressEvent(QMouseEvent *event)
         cameraRotator.startRotating(at.x(), at.y());
         break;
     case Qt::LeftButton:
-        requestPick(exactPosition(event));
+        pickAt(exactPosition(event));
         break;
     default:
         break;
@@ -459,7 +459,7 @@ void Widget::mousePressEvent(QMouseEvent *event)
 }
 
 // A pick at the end of the next frame, of the device pixel under `at`.
-void Widget::requestPick(const QPointF &at)
+void Widget::pickAt(const QPointF &at)
 {
     const qreal ratio = devicePixelRatioF();
     const QSize device = deviceSize(width(), height());
@@ -468,11 +468,6 @@ void Widget::requestPick(const QPointF &at)
     clickY = device.height() - 1 - devicePixelAt(at.y(), ratio);
     clickPending = true;
     update();
-}
-
-void Widget::pickAt(const QPointF &at)
-{
-    requestPick(at);
 }
 
 void Widget::keyPressEvent(QKeyEvent *event)

@@ -105,7 +105,6 @@ private:
     void createPickFramebuffer(int width, int height);
     void drawScene();
     void paintOverlays();
-    void requestPick(const QPointF &at);
     void select(bool house);
     void pick();
     void drawPickImage(const QRect &area);
