@@ -136,6 +136,27 @@ private:
     qint64 room;
 };
 
+// The columns of a summary's expected figures, and their comparison.
+void addSummaryColumns()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("median");
+    QTest::addColumn<double>("percentile95");
+    QTest::addColumn<double>("percentile99");
+    QTest::addColumn<double>("maximum");
+}
+
+void compareWithRow(const BenchmarkRecord::Summary &summary)
+{
+    QTEST(summary.count, "count");
+    QTEST(summary.minimum, "minimum");
+    QTEST(summary.median, "median");
+    QTEST(summary.percentile95, "percentile95");
+    QTEST(summary.percentile99, "percentile99");
+    QTEST(summary.maximum, "maximum");
+}
+
 } // namespace
 
 class BenchmarkRecordTest : public QObject
@@ -148,12 +169,7 @@ private slots:
     void summarize_data()
     {
         QTest::addColumn<QVector<double>>("values");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<double>("minimum");
-        QTest::addColumn<double>("median");
-        QTest::addColumn<double>("percentile95");
-        QTest::addColumn<double>("percentile99");
-        QTest::addColumn<double>("maximum");
+        addSummaryColumns();
 
         QTest::newRow("empty") << QVector<double>() << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("one value")
@@ -187,12 +203,7 @@ private slots:
         QFETCH(QVector<double>, values);
         const Summary summary =
             BenchmarkRecord::summarize(std::vector<double>(values.begin(), values.end()));
-        QTEST(summary.count, "count");
-        QTEST(summary.minimum, "minimum");
-        QTEST(summary.median, "median");
-        QTEST(summary.percentile95, "percentile95");
-        QTEST(summary.percentile99, "percentile99");
-        QTEST(summary.maximum, "maximum");
+        compareWithRow(summary);
     }
 
     void framesPerSecond_data()
@@ -223,12 +234,7 @@ private slots:
     void summaries_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<double>("minimum");
-        QTest::addColumn<double>("median");
-        QTest::addColumn<double>("percentile95");
-        QTest::addColumn<double>("percentile99");
-        QTest::addColumn<double>("maximum");
+        addSummaryColumns();
 
         // Sorted: 0.0123456, 0.875, 1.2345678, 2.5; positions 1.5, 2.85, 2.97.
         QTest::newRow("cpu") << "cpu_ms" << 4 << 0.0123456 << 1.0547839 << 2.31018517 << 2.462037034
@@ -247,12 +253,7 @@ private slots:
     {
         QFETCH(QString, key);
         const Summary summary = summaryByKey(recordedRun(), key);
-        QTEST(summary.count, "count");
-        QTEST(summary.minimum, "minimum");
-        QTEST(summary.median, "median");
-        QTEST(summary.percentile95, "percentile95");
-        QTEST(summary.percentile99, "percentile99");
-        QTEST(summary.maximum, "maximum");
+        compareWithRow(summary);
     }
 
     void jsonSummary_data() { summaries_data(); }

@@ -57,8 +57,8 @@ QStringList optionsInHelp(const QString &help)
     for (const QString &line : help.split(QLatin1Char('\n'))) {
         if (!line.startsWith(QLatin1String("  -")))
             continue;
-        const QString spec = line.trimmed().section(QStringLiteral("  "), 0, 0);
-        auto matches = spelled.globalMatch(spec);
+        const QString named = line.trimmed().section(QStringLiteral("  "), 0, 0);
+        auto matches = spelled.globalMatch(named);
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             options << option(match.captured(1), match.captured(2));

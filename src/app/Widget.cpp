@@ -507,8 +507,7 @@ void Widget::orbitCamera(float degrees)
 
 void Widget::onOtherObjectRequested()
 {
-    select(!houseSelected);
-    update();
+    selectObject(!houseSelected);
 }
 
 void Widget::mouseMoveEvent(QMouseEvent *event)

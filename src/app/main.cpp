@@ -61,13 +61,14 @@ QStringList argumentsOf(int argc, char *argv[])
     return arguments;
 }
 
-void answer(CommandLine::Run run, const CommandLine &commandLine)
+int answer(CommandLine::Run run)
 {
     if (run == CommandLine::Run::Version)
         print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') +
                           QCoreApplication::applicationVersion());
     else
-        std::fputs(qPrintable(commandLine.helpText()), stdout);
+        std::fputs(qPrintable(CommandLine().helpText()), stdout);
+    return 0;
 }
 
 // --help and --version need no window system, so they are answered by a
@@ -76,8 +77,7 @@ int answerHelpOrVersion(int argc, char *argv[], CommandLine::Run run)
 {
     QCoreApplication application(argc, argv);
     describeApplication();
-    answer(run, CommandLine());
-    return 0;
+    return answer(run);
 }
 
 // Opened before any window, so that a path that cannot be written stops the
@@ -197,8 +197,7 @@ int main(int argc, char *argv[])
         return benchmark(application, widget, settings);
     case CommandLine::Run::Help:
     case CommandLine::Run::Version:
-        answer(commandLine.run(), commandLine);
-        return 0;
+        return answer(commandLine.run());
     case CommandLine::Run::Window:
         break;
     }
