@@ -37,6 +37,18 @@ CommandLine::CommandLine()
                                 "(each from 1 to %1).")
                      .arg(maximumSide),
                  QStringLiteral("WxH"), QStringLiteral("512x512")),
+      outlineOption(QStringLiteral("outline"),
+                    QStringLiteral("Outline the selected object with <method>: shell (the "
+                                   "stencil shell), screen (screen-space, of constant width) "
+                                   "or split (both, side by side)."),
+                    QStringLiteral("method"), QStringLiteral("shell")),
+      outlineWidthOption(QStringLiteral("outline-width"),
+                         QStringLiteral("Make the screen-space outline <pixels> logical pixels "
+                                        "wide (from %1 to %2).")
+                             .arg(ScreenSpaceOutline::minimumWidth)
+                             .arg(ScreenSpaceOutline::maximumWidth),
+                         QStringLiteral("pixels"),
+                         QString::number(ScreenSpaceOutline::defaultWidth)),
       captureOption(QStringLiteral("capture"),
                     QStringLiteral("Draw one frame, write it to <file> as PNG and exit, "
                                    "with no window on the screen."),
@@ -57,8 +69,8 @@ CommandLine::CommandLine()
                        "lines of greeting text."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({viewOption, selectOption, sizeOption, captureOption, benchmarkOption,
-                       benchmarkOutputOption});
+    parser.addOptions({viewOption, selectOption, sizeOption, outlineOption, outlineWidthOption,
+                       captureOption, benchmarkOption, benchmarkOutputOption});
 }
 
 CommandLine::Run CommandLine::answeredAlone(const QStringList &arguments)
@@ -131,6 +143,19 @@ bool CommandLine::readSettings()
         return fail(QStringLiteral("--size takes WxH with each side from 1 to %1, not \"%2\"")
                         .arg(maximumSide)
                         .arg(parser.value(sizeOption)));
+    if (!parseOutline(parser.value(outlineOption), &chosen.outline))
+        return fail(QStringLiteral("--outline takes shell, screen or split, not \"%1\"")
+                        .arg(parser.value(outlineOption)));
+    bool number = false;
+    const int width = parser.value(outlineWidthOption).toInt(&number);
+    if (!number || width < ScreenSpaceOutline::minimumWidth ||
+        width > ScreenSpaceOutline::maximumWidth)
+        return fail(QStringLiteral("--outline-width takes a whole number of pixels from %1 to "
+                                   "%2, not \"%3\"")
+                        .arg(ScreenSpaceOutline::minimumWidth)
+                        .arg(ScreenSpaceOutline::maximumWidth)
+                        .arg(parser.value(outlineWidthOption)));
+    chosen.outline.width = width;
 
     const bool capture = parser.isSet(captureOption);
     const bool benchmark = parser.isSet(benchmarkOption);
@@ -160,6 +185,17 @@ bool CommandLine::readSettings()
             return fail(QStringLiteral("--benchmark-output needs a file name"));
         chosenRun = Run::Benchmark;
     }
+    return true;
+}
+
+bool CommandLine::parseOutline(const QString &text, OutlineStyle *style)
+{
+    const bool screen = text == QLatin1String("screen");
+    const bool split = text == QLatin1String("split");
+    if (!screen && !split && text != QLatin1String("shell"))
+        return false;
+    style->method = screen ? OutlineMethod::ScreenSpace : OutlineMethod::Shell;
+    style->split = split;
     return true;
 }
 

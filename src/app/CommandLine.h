@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/OutlineStyle.h"
 #include "app/PassViews.h"
 
 #include <QCommandLineOption>
@@ -29,6 +30,7 @@ public:
         PassViews::View view = PassViews::View::Frame;
         bool houseSelected = true;
         QSize size{512, 512};
+        OutlineStyle outline;
         QString captureFile;
         double benchmarkSeconds = 10.0;
         QString benchmarkOutput;
@@ -54,6 +56,8 @@ public:
 
     // A view by name ("frame", …, "field") or number (1 to 6).
     static bool parseView(const QString &text, PassViews::View *view);
+    // "shell", "screen" or "split" (both, side by side) into `style`.
+    static bool parseOutline(const QString &text, OutlineStyle *style);
     // "WxH" with both sides from 1 to maximumSide.
     static bool parseSize(const QString &text, QSize *size);
     // How every problem with the command line is told: one line, with the
@@ -69,6 +73,8 @@ private:
     const QCommandLineOption viewOption;
     const QCommandLineOption selectOption;
     const QCommandLineOption sizeOption;
+    const QCommandLineOption outlineOption;
+    const QCommandLineOption outlineWidthOption;
     const QCommandLineOption captureOption;
     const QCommandLineOption benchmarkOption;
     const QCommandLineOption benchmarkOutputOption;

@@ -15,11 +15,41 @@ FramePasses::FramePasses(const Scene &scene)
 {
 }
 
-void FramePasses::drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels)
+void FramePasses::drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels,
+                            const OutlineStyle &style)
 {
     drawObjects(projView, houseSelected);
     drawLabels(projView, labels);
+    if (style.split)
+        drawSplitBands(projView, houseSelected, style.deviceWidth());
+    else
+        drawBand(projView, houseSelected, style.method, style.deviceWidth());
+}
+
+void FramePasses::drawBand(const QMatrix4x4 &projView, bool houseSelected, OutlineMethod method,
+                           float width)
+{
+    if (method == OutlineMethod::Shell)
+        drawOutline(projView, houseSelected, GL_NOTEQUAL);
+    else
+        drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
+                               GL_NOTEQUAL);
+}
+
+// The left half of the viewport gets the shell's band, the right half the
+// screen-space one; the right half starts at the middle pixel column.
+void FramePasses::drawSplitBands(const QMatrix4x4 &projView, bool houseSelected, float width)
+{
+    GLint viewport[4] = {};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    const int middle = viewport[0] + viewport[2] / 2;
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glScissor(viewport[0], viewport[1], middle - viewport[0], viewport[3]);
     drawOutline(projView, houseSelected, GL_NOTEQUAL);
+    gl->glScissor(middle, viewport[1], viewport[0] + viewport[2] - middle, viewport[3]);
+    drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
+                           GL_NOTEQUAL);
+    gl->glDisable(GL_SCISSOR_TEST);
 }
 
 void FramePasses::drawObjects(const QMatrix4x4 &projView, bool houseSelected)
@@ -83,16 +113,35 @@ void FramePasses::drawOutline(const QMatrix4x4 &projView, bool houseSelected,
     gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
 }
 
+void FramePasses::drawScreenSpaceOutline(const QMatrix4x4 &projView, bool houseSelected,
+                                         float width, ScreenSpaceOutline::Show show,
+                                         GLenum stencilFunction)
+{
+    const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
+    TexturedObject *selected = houseSelected ? scene.house : scene.tree;
+    scene.screenSpaceOutline->flood(
+        [&] { drawInPickColour(selected, projView, QVector3D(1.0f, 1.0f, 1.0f)); }, width);
+    gl->glStencilFunc(stencilFunction, 1, 0xFF);
+    // Both outline objects share the program that holds the outline colour.
+    scene.screenSpaceOutline->draw(show, scene.houseOutline->color);
+    gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
+}
+
 void FramePasses::drawPickColours(const QMatrix4x4 &projView)
 {
-    // Both objects draw with the default program, which stays bound throughout.
+    drawInPickColour(scene.house, projView, QVector3D(1.0f, 0.0f, 0.0f));
+    drawInPickColour(scene.tree, projView, QVector3D(0.0f, 1.0f, 0.0f));
+}
+
+// The object in one flat colour at alpha 1, which blending keeps exact.
+void FramePasses::drawInPickColour(TexturedObject *object, const QMatrix4x4 &projView,
+                                   const QVector3D &colour)
+{
     QOpenGLShaderProgram &program = *scene.defaultProgram;
     program.bind();
     program.setUniformValue(clickLocation, 1);
-    program.setUniformValue(pickColorLocation, QVector3D(1.0f, 0.0f, 0.0f));
-    scene.house->draw(projView);
-    program.setUniformValue(pickColorLocation, QVector3D(0.0f, 1.0f, 0.0f));
-    scene.tree->draw(projView);
+    program.setUniformValue(pickColorLocation, colour);
+    object->draw(projView);
     program.bind();
     program.setUniformValue(clickLocation, 0);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/OutlineStyle.h"
+#include "app/ScreenSpaceOutline.h"
+
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
@@ -26,6 +29,7 @@ public:
         TexturedObject *tree = nullptr;
         OutlineObject *houseOutline = nullptr;
         OutlineObject *treeOutline = nullptr;
+        ScreenSpaceOutline *screenSpaceOutline = nullptr;
         std::array<TextLabel *, 3> labels = {};
         QOpenGLShaderProgram *defaultProgram = nullptr;
         QOpenGLShaderProgram *fontProgram = nullptr;
@@ -46,7 +50,8 @@ public:
     void setTimer(PassTimer *timer) { this->timer = timer; }
 
     // The objects, the labels, and the selected object's band on top.
-    void drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels);
+    void drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels,
+                   const OutlineStyle &style = OutlineStyle());
     // The ground and the other object leave the stencil buffer as it is; the
     // selected object, drawn last, writes 1 over its whole silhouette, hidden
     // parts included. Leaves the stencil write mask at 0x00.
@@ -55,11 +60,20 @@ public:
     // The selected object's shell in flat orange, in front of everything,
     // where the stencil holds a value that passes `stencilFunction` against 1.
     void drawOutline(const QMatrix4x4 &projView, bool houseSelected, GLenum stencilFunction);
-    // The house in pure red and the tree in pure green, at alpha 1, so that
-    // blending keeps them exact.
+    // One of the screen-space outline's steps for the selected object, in
+    // front of everything, where the stencil passes `stencilFunction`
+    // against 1; `width` in device pixels.
+    void drawScreenSpaceOutline(const QMatrix4x4 &projView, bool houseSelected, float width,
+                                ScreenSpaceOutline::Show show, GLenum stencilFunction);
+    // The house in pure red and the tree in pure green.
     void drawPickColours(const QMatrix4x4 &projView);
 
 private:
+    void drawBand(const QMatrix4x4 &projView, bool houseSelected, OutlineMethod method,
+                  float width);
+    void drawSplitBands(const QMatrix4x4 &projView, bool houseSelected, float width);
+    void drawInPickColour(TexturedObject *object, const QMatrix4x4 &projView,
+                          const QVector3D &colour);
     void drawLabelsAsField(const QMatrix4x4 &projView);
     void drawEachLabel(const QMatrix4x4 &projView);
 

@@ -60,17 +60,25 @@ void PassViews::releaseGl()
     gl = nullptr;
 }
 
-void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected)
+void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
+                     qreal pixelRatio)
 {
+    outlineStyle.pixelRatio = pixelRatio;
     if (shown == View::Frame || shown == View::DistanceField) {
         const auto labels = shown == View::Frame ? FramePasses::Labels::Coverage
                                                  : FramePasses::Labels::DistanceField;
-        passes.drawFrame(projView, houseSelected, labels);
+        passes.drawFrame(projView, houseSelected, labels, outlineStyle);
         return;
     }
     // One sample per pixel, written to all of its samples.
     gl->glDisable(GL_MULTISAMPLE);
     gl->glStencilMask(0x00);
+    const bool outlineStep = shown == View::Stencil || shown == View::Shell || shown == View::Band;
+    if (outlineStep && outlineStyle.method == OutlineMethod::ScreenSpace) {
+        drawScreenSpaceStep(passes, projView, houseSelected);
+        gl->glEnable(GL_MULTISAMPLE);
+        return;
+    }
     switch (shown) {
     case View::Stencil:
         passes.drawObjects(projView, houseSelected);
@@ -97,6 +105,32 @@ void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool house
     gl->glEnable(GL_MULTISAMPLE);
 }
 
+// The mask in place of the stencil, the distance in place of the shell, and
+// the band, each on black.
+void PassViews::drawScreenSpaceStep(FramePasses &passes, const QMatrix4x4 &projView,
+                                    bool houseSelected)
+{
+    using Show = ScreenSpaceOutline::Show;
+    const float width = outlineStyle.deviceWidth();
+    switch (shown) {
+    case View::Stencil:
+        clearToBlack();
+        passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Mask, GL_ALWAYS);
+        break;
+    case View::Shell:
+        clearToBlack();
+        passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Distance, GL_ALWAYS);
+        break;
+    case View::Band:
+        passes.drawObjects(projView, houseSelected);
+        clearToBlack();
+        passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Band, GL_NOTEQUAL);
+        break;
+    default:
+        break;
+    }
+}
+
 // The colour only: depth and stencil keep what the passes drew.
 void PassViews::clearToBlack()
 {
@@ -118,8 +152,38 @@ void PassViews::drawWhereMarked()
     gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
 }
 
-QString PassViews::caption(View view)
+bool PassViews::hasCaption() const
 {
+    return captionShown && (showsSplitLabels() || !caption(shown, outlineStyle).isEmpty());
+}
+
+// The views that draw the whole frame show the split.
+bool PassViews::showsSplitLabels() const
+{
+    return outlineStyle.split && (shown == View::Frame || shown == View::DistanceField);
+}
+
+QString PassViews::caption(View view, const OutlineStyle &style)
+{
+    if (style.method == OutlineMethod::ScreenSpace) {
+        const QString width = QString::number(style.width);
+        switch (view) {
+        case View::Frame:
+            if (style.split)
+                return QString();
+            return QStringLiteral("1 · screen-space outline, %1 px").arg(width);
+        case View::Stencil:
+            return QStringLiteral("2 · screen-space mask: the silhouette white");
+        case View::Shell:
+            return QStringLiteral("3 · jump-flood distance: black to white over %1 px")
+                .arg(2 * style.width);
+        case View::Band:
+            return QStringLiteral("4 · band: distance 0 to %1 px, where the stencil is not 1")
+                .arg(width);
+        default:
+            break;
+        }
+    }
     switch (view) {
     case View::Frame:
         break;
@@ -137,30 +201,72 @@ QString PassViews::caption(View view)
     return QString();
 }
 
-QRect PassViews::captionArea(View view, const QRect &area)
+std::array<QString, 2> PassViews::splitLabels(const OutlineStyle &style)
+{
+    return {QStringLiteral("stencil shell"),
+            QStringLiteral("screen-space, %1 px").arg(style.width)};
+}
+
+namespace {
+
+QSize labelBoxSize(const QString &text)
 {
     const QFontMetrics metrics(captionFont());
-    const QSize text(metrics.horizontalAdvance(caption(view)), metrics.height());
-    const QSize box = text + QSize(2 * captionPadding, 2 * captionPadding);
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    return size + QSize(2 * captionPadding, 2 * captionPadding);
+}
+
+} // namespace
+
+QRect PassViews::captionArea(View view, const QRect &area, const OutlineStyle &style)
+{
+    const QSize box = labelBoxSize(caption(view, style));
     return QRect(
         QPoint(area.left() + captionMargin, area.bottom() - captionMargin - box.height() + 1), box);
 }
 
+std::array<QRect, 2> PassViews::splitLabelAreas(const QRect &area, const OutlineStyle &style)
+{
+    const std::array<QString, 2> texts = splitLabels(style);
+    const int top = area.top() + captionMargin;
+    const int middle = area.left() + area.width() / 2;
+    return {QRect(QPoint(area.left() + captionMargin, top), labelBoxSize(texts[0])),
+            QRect(QPoint(middle + captionMargin, top), labelBoxSize(texts[1]))};
+}
+
 QRect PassViews::shownCaptionArea(const QRect &area) const
 {
-    return hasCaption() ? captionArea(shown, area) : QRect();
+    if (!hasCaption() || caption(shown, outlineStyle).isEmpty())
+        return QRect();
+    return captionArea(shown, area, outlineStyle);
 }
 
 void PassViews::paintCaption(QPainter &painter, const QRect &area) const
 {
     if (!hasCaption())
         return;
-    const QRect box = captionArea(shown, area);
     painter.save();
     painter.setFont(captionFont());
-    // Grey, so that the box shows on the black views as well.
+    const QString text = caption(shown, outlineStyle);
+    if (!text.isEmpty())
+        paintLabel(painter, captionArea(shown, area, outlineStyle), text);
+    if (showsSplitLabels()) {
+        // The last column of the left half marks where the methods meet.
+        const int middle = area.left() + area.width() / 2;
+        painter.fillRect(QRect(middle - 1, area.top(), 1, area.height()),
+                         QColor(255, 255, 255, 128));
+        const std::array<QRect, 2> boxes = splitLabelAreas(area, outlineStyle);
+        const std::array<QString, 2> texts = splitLabels(outlineStyle);
+        for (int half = 0; half < 2; ++half)
+            paintLabel(painter, boxes[half], texts[half]);
+    }
+    painter.restore();
+}
+
+// Grey, so that the box shows on the black views as well.
+void PassViews::paintLabel(QPainter &painter, const QRect &box, const QString &text)
+{
     painter.fillRect(box, QColor(64, 64, 64, 220));
     painter.setPen(Qt::white);
-    painter.drawText(box, Qt::AlignCenter, caption(shown));
-    painter.restore();
+    painter.drawText(box, Qt::AlignCenter, text);
 }

@@ -6,6 +6,7 @@
 #include <QOpenGLShaderProgram>
 #include <QString>
 #include <QVector3D>
+#include <array>
 #include <memory>
 
 class OutlineObject;
@@ -34,32 +35,51 @@ public:
     ~PassViews();
 
     void show(View view) { shown = view; }
+    View shownView() const { return shown; }
+    // How the frame outlines the selected object; views 2 to 4 show the
+    // steps of the method that is on.
+    void setOutlineStyle(const OutlineStyle &style) { outlineStyle = style; }
+    const OutlineStyle &outline() const { return outlineStyle; }
     // The picture tool draws the views without their captions.
     void setCaptionShown(bool captionShown) { this->captionShown = captionShown; }
-    bool hasCaption() const { return captionShown && shown != View::Frame; }
+    // Views 2 to 6, the frame outlined in screen space, and the split frame
+    // have captions.
+    bool hasCaption() const;
+    bool showsSplitLabels() const;
 
     // Needs the context that `outliningProgram` belongs to current.
     void createGl(QOpenGLShaderProgram *outliningProgram);
     void releaseGl();
 
-    // Draws the current view over a frame just cleared; leaves the stencil
-    // write mask at 0x00, like the frame.
-    void draw(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
-    // The name of the current view in the window's lower left corner.
+    // Draws the current view over a frame just cleared, the screen-space band
+    // as wide as the window's `pixelRatio` makes it; leaves the stencil write
+    // mask at 0x00, like the frame.
+    void draw(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
+              qreal pixelRatio);
+    // The name of the current view in the window's lower left corner; on a
+    // split frame, each half's method at the top of the half.
     void paintCaption(QPainter &painter, const QRect &area) const;
 
-    static QString caption(View view);
+    // Empty for the frame outlined by the shell alone.
+    static QString caption(View view, const OutlineStyle &style = OutlineStyle());
     // Where paintCaption() paints the view's caption, in logical pixels of `area`.
-    static QRect captionArea(View view, const QRect &area);
+    static QRect captionArea(View view, const QRect &area,
+                             const OutlineStyle &style = OutlineStyle());
+    // The labels of a split frame's halves, left then right.
+    static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style);
+    static std::array<QString, 2> splitLabels(const OutlineStyle &style);
     // The caption's box as painted now: empty when no caption shows.
     QRect shownCaptionArea(const QRect &area) const;
 
 private:
+    void drawScreenSpaceStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
+    static void paintLabel(QPainter &painter, const QRect &box, const QString &text);
     void clearToBlack();
     void drawWhereMarked();
 
     View shown = View::Frame;
     bool captionShown = true;
+    OutlineStyle outlineStyle;
     // A flat quad over the whole window, drawn where the stencil holds 1.
     std::unique_ptr<OutlineObject> screenQuad;
     QVector3D outlineColor;

@@ -51,6 +51,16 @@ std::optional<PassViews::View> viewOfKey(const QKeyEvent *event)
     return static_cast<PassViews::View>(key - Qt::Key_0);
 }
 
+// The letters that switch something on or off; with Ctrl, Alt or Meta they
+// are someone else's shortcut.
+bool isToggleKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key();
+    return modifiers == Qt::NoModifier && (key == Qt::Key_O || key == Qt::Key_S);
+}
+
 } // namespace
 
 SceneControls::SceneControls(CameraRotator &camera) : camera(camera) {}
@@ -97,7 +107,7 @@ bool SceneControls::keyPress(const QKeyEvent *event)
         return true;
     // A held toggle would flip at the repeat rate; held arrows and zoom keys
     // keep repeating.
-    if (isRepeat(event) && (isHelpKey(event->key()) || viewOfKey(event)))
+    if (isRepeat(event) && (isHelpKey(event->key()) || viewOfKey(event) || isToggleKey(event)))
         return true;
     // F1 and ? hide the help as they show it; any other key hides it and
     // does nothing else.
@@ -134,7 +144,20 @@ bool SceneControls::answerKey(const QKeyEvent *event)
         emit viewRequested(*view);
         return true;
     }
+    if (isToggleKey(event)) {
+        if (event->key() == Qt::Key_O)
+            emit outlineMethodToggled();
+        else
+            emit splitToggled();
+        return true;
+    }
     switch (event->key()) {
+    case Qt::Key_BracketLeft:
+        emit outlineWidthStepped(-1);
+        return true;
+    case Qt::Key_BracketRight:
+        emit outlineWidthStepped(1);
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         emit otherObjectRequested();

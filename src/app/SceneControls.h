@@ -57,6 +57,12 @@ signals:
     void tapped(const QPointF &at);
     void otherObjectRequested();
     void viewRequested(PassViews::View view);
+    // O: the stencil shell or the screen-space outline.
+    void outlineMethodToggled();
+    // [ and ]: the screen-space band one logical pixel narrower or wider.
+    void outlineWidthStepped(int pixels);
+    // S: both outlines on one frame, split down the middle.
+    void splitToggled();
     void helpChanged();
 
 private:

@@ -86,6 +86,9 @@ Widget::Widget()
     connect(&controls, &SceneControls::tapped, this, &Widget::pickAt);
     connect(&controls, &SceneControls::otherObjectRequested, this, &Widget::onOtherObjectRequested);
     connect(&controls, &SceneControls::viewRequested, this, &Widget::showView);
+    connect(&controls, &SceneControls::outlineMethodToggled, this, &Widget::onOutlineMethodToggled);
+    connect(&controls, &SceneControls::outlineWidthStepped, this, &Widget::onOutlineWidthStepped);
+    connect(&controls, &SceneControls::splitToggled, this, &Widget::onSplitToggled);
     connect(&controls, &SceneControls::helpChanged, this, QOverload<>::of(&Widget::update));
 }
 
@@ -109,6 +112,7 @@ void Widget::releaseGl()
     passTimer.stop();
     passes = FramePasses();
     views.releaseGl();
+    screenSpaceOutline.releaseGl();
     deleteAndClear(ground);
     deleteAndClear(house);
     deleteAndClear(houseOutline);
@@ -227,12 +231,14 @@ void Widget::initializeGL()
                           tree,
                           houseOutline,
                           treeOutline,
+                          &screenSpaceOutline,
                           {latinLabel, cyrillicLabel, chineseLabel},
                           defaultProgram,
                           fontProgram});
     if (framesTimed && passTimer.start())
         passes.setTimer(&passTimer);
     views.createGl(outliningProgram);
+    screenSpaceOutline.createGl();
     // A context that replaces an earlier one need not get a resizeGL.
     if (pickSize.isValid())
         createPickFramebuffer(pickSize.width(), pickSize.height());
@@ -406,7 +412,7 @@ void Widget::drawScene()
 
     projViewMatrix = projMatrix * viewMatrix;
     // Exactly one object is selected, so houseSelected alone tells which.
-    views.draw(passes, projViewMatrix, houseSelected);
+    views.draw(passes, projViewMatrix, houseSelected, devicePixelRatioF());
 
     glStencilMask(0x00);
     if (clickPending) {
@@ -508,6 +514,36 @@ void Widget::orbitCamera(float degrees)
 void Widget::onOtherObjectRequested()
 {
     selectObject(!houseSelected);
+}
+
+void Widget::setOutlineStyle(OutlineStyle style)
+{
+    style.width =
+        qBound(ScreenSpaceOutline::minimumWidth, style.width, ScreenSpaceOutline::maximumWidth);
+    views.setOutlineStyle(style);
+    update();
+}
+
+void Widget::onOutlineMethodToggled()
+{
+    OutlineStyle style = outlineStyle();
+    style.method =
+        style.method == OutlineMethod::Shell ? OutlineMethod::ScreenSpace : OutlineMethod::Shell;
+    setOutlineStyle(style);
+}
+
+void Widget::onOutlineWidthStepped(int pixels)
+{
+    OutlineStyle style = outlineStyle();
+    style.width += pixels;
+    setOutlineStyle(style);
+}
+
+void Widget::onSplitToggled()
+{
+    OutlineStyle style = outlineStyle();
+    style.split = !style.split;
+    setOutlineStyle(style);
 }
 
 void Widget::mouseMoveEvent(QMouseEvent *event)

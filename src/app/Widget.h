@@ -45,6 +45,10 @@ public:
     // The pictures of how a frame is built show the views without captions.
     void setCaptionShown(bool shown);
     void selectObject(bool house);
+    // The outline's method, the screen-space band's width (clamped to its
+    // range) and the split frame; the pixel ratio is the window's own.
+    void setOutlineStyle(OutlineStyle style);
+    const OutlineStyle &outlineStyle() const { return views.outline(); }
     // Turns the camera about the scene's vertical axis, as an orbit does.
     void orbitCamera(float degrees);
     // Whether the context runs the viewer's shaders; false also before it exists.
@@ -72,6 +76,9 @@ public slots:
 private slots:
     void onRotated();
     void onOtherObjectRequested();
+    void onOutlineMethodToggled();
+    void onOutlineWidthStepped(int pixels);
+    void onSplitToggled();
 
 protected:
     bool event(QEvent *event) override;
@@ -125,6 +132,7 @@ private:
     OutlineObject *houseOutline = nullptr;
     TexturedObject *tree = nullptr;
     OutlineObject *treeOutline = nullptr;
+    ScreenSpaceOutline screenSpaceOutline;
     CameraRotator cameraRotator;
     SceneControls controls;
     // Made with the scene on each context, emptied with it.

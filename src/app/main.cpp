@@ -189,6 +189,7 @@ int main(int argc, char *argv[])
     widget.resize(settings.size);
     widget.showView(settings.view);
     widget.selectObject(settings.houseSelected);
+    widget.setOutlineStyle(settings.outline);
 
     switch (commandLine.run()) {
     case CommandLine::Run::Capture:

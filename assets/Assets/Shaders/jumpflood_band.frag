@@ -1,0 +1,39 @@
+#version 330
+
+// What the flood found, as the band (uShow 0), as the distance in grey (1) or
+// as the mask it started from (2).
+uniform sampler2D uMask;
+uniform sampler2D uNearest;
+uniform float uWidth;
+uniform float uGreyDistance;
+uniform vec3 uColor;
+uniform int uShow;
+
+out vec4 fragColor;
+
+const int showBand = 0;
+const int showDistance = 1;
+
+// Distance from this pixel's centre to the nearest silhouette pixel's centre;
+// very far where the flood found none within its reach.
+float silhouetteDistance(ivec2 pixel)
+{
+    vec2 nearest = texelFetch(uNearest, pixel, 0).xy;
+    return nearest.x < 0.0 ? 1.0e6 : distance(nearest, vec2(pixel));
+}
+
+void main()
+{
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    if (uShow == showBand) {
+        // Full up to the width, then a one-pixel soft outer edge.
+        float coverage = clamp(uWidth + 1.0 - silhouetteDistance(pixel), 0.0, 1.0);
+        if (coverage <= 0.0)
+            discard;
+        fragColor = vec4(uColor, coverage);
+    } else if (uShow == showDistance) {
+        fragColor = vec4(vec3(min(silhouetteDistance(pixel) / uGreyDistance, 1.0)), 1.0);
+    } else {
+        fragColor = vec4(vec3(texelFetch(uMask, pixel, 0).r), 1.0);
+    }
+}

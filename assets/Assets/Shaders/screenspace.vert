@@ -1,0 +1,10 @@
+#version 330
+
+// Two triangles over the whole of clip space: every pass of the screen-space
+// outline shades each pixel of its target once.
+in vec2 aPosition;
+
+void main()
+{
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
