@@ -127,7 +127,7 @@ QImage painted(const QSize &window, qreal ratio, const QRect &keepClear)
     return image;
 }
 
-const QVector<QSize> tableWindows = {{300, 250}, {640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
+const QVector<QSize> tableWindows = {{320, 280}, {640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
 const QSize tinyWindow(120, 90);
 
 void addWindowRows(const QVector<QSize> &windows, const QVector<qreal> &ratios)

@@ -150,6 +150,8 @@ private slots:
     void modifierAloneKeepsThePicture();
     void heldTogglesDoNotRepeat_data();
     void heldTogglesDoNotRepeat();
+    void outlineKeysChooseMethodWidthAndSplit_data();
+    void outlineKeysChooseMethodWidthAndSplit();
 
 private:
     // One window for the rows that need no fresh one (no held keys, whose
@@ -524,6 +526,69 @@ void InputTest::heldTogglesDoNotRepeat()
         holdKey(&view.widget, key, count, modifiers, repeats);
         QVERIFY2(view.probe().helpShown(), qPrintable(QString("%1 repeats").arg(count)));
     }
+}
+
+void InputTest::outlineKeysChooseMethodWidthAndSplit_data()
+{
+    QTest::addColumn<Input>("input");
+    // Held toggles need a window that has seen no release of theirs.
+    QTest::addColumn<bool>("fresh");
+    QTest::addColumn<bool>("screenSpace");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<int>("width");
+    const auto keys = [](const QVector<Qt::Key> &sequence) {
+        return Input([sequence](QWidget *widget) {
+            for (const Qt::Key key : sequence)
+                QTest::keyClick(widget, key);
+        });
+    };
+    const auto held = [](Qt::Key key, int repeats, Repeats kind) {
+        return Input([=](QWidget *widget) { holdKey(widget, key, repeats, {}, kind); });
+    };
+    QTest::newRow("O") << keys({Qt::Key_O}) << false << true << false << 8;
+    QTest::newRow("O, O") << keys({Qt::Key_O, Qt::Key_O}) << false << false << false << 8;
+    QTest::newRow("S") << keys({Qt::Key_S}) << false << false << true << 8;
+    QTest::newRow("S, S") << keys({Qt::Key_S, Qt::Key_S}) << false << false << false << 8;
+    QTest::newRow("O, ]") << keys({Qt::Key_O, Qt::Key_BracketRight}) << false << true << false << 9;
+    QTest::newRow("[, [, [") << keys(
+                                    {Qt::Key_BracketLeft, Qt::Key_BracketLeft, Qt::Key_BracketLeft})
+                             << false << false << false << 5;
+    QTest::newRow("] held past 64")
+        << held(Qt::Key_BracketRight, 70, Repeats::Marked) << false << false << false << 64;
+    QTest::newRow("[ held past 1")
+        << held(Qt::Key_BracketLeft, 20, Repeats::UnmarkedPairs) << false << false << false << 1;
+    QTest::newRow("Ctrl+O") << keyInput(Qt::Key_O, Qt::ControlModifier) << false << false << false
+                            << 8;
+    QTest::newRow("Alt+S") << keyInput(Qt::Key_S, Qt::AltModifier) << false << false << false << 8;
+    QTest::newRow("O held") << held(Qt::Key_O, 25, Repeats::Marked) << true << true << false << 8;
+    QTest::newRow("S held, repeats unmarked")
+        << held(Qt::Key_S, 25, Repeats::UnmarkedPairs) << true << false << true << 8;
+}
+
+// The outline's keys set what the frame shows, and a frame drawn as at the
+// start again is the start's picture, pixel for pixel.
+void InputTest::outlineKeysChooseMethodWidthAndSplit()
+{
+    QFETCH(Input, input);
+    QFETCH(bool, fresh);
+    QFETCH(bool, screenSpace);
+    QFETCH(bool, split);
+    QFETCH(int, width);
+    std::unique_ptr<SceneView> own;
+    if (fresh) {
+        own = std::make_unique<SceneView>();
+        QVERIFY(own->waitForFirstFrame());
+    }
+    SceneView *view = fresh ? own.get() : viewAtStart();
+    QVERIFY(view);
+    const QImage start = view->grab();
+    input(&view->widget);
+    const OutlineStyle style = view->widget.outlineStyle();
+    QCOMPARE(style.method == OutlineMethod::ScreenSpace, screenSpace);
+    QCOMPARE(style.split, split);
+    QCOMPARE(style.width, width);
+    // The shell alone draws the same at any width of the other band.
+    QCOMPARE(view->grab() == start, !screenSpace && !split);
 }
 
 QTEST_MAIN(InputTest)

@@ -49,6 +49,54 @@ void addViewRows(bool withFrame)
     QTest::newRow("distance field") << View::DistanceField;
 }
 
+// The view rows for both outline methods; the screen-space ones turned on with O.
+void addViewRowsForBothMethods(bool withFrame)
+{
+    QTest::addColumn<View>("view");
+    QTest::addColumn<bool>("screenSpace");
+    const QVector<QPair<const char *, View>> views = {
+        {"frame", View::Frame},          {"stencil", View::Stencil},
+        {"shell", View::Shell},          {"band", View::Band},
+        {"pick image", View::PickImage}, {"distance field", View::DistanceField}};
+    for (const bool screenSpace : {false, true})
+        for (const auto &[name, view] : views)
+            if (withFrame || view != View::Frame)
+                QTest::addRow("%s%s", name, screenSpace ? ", screen-space outline" : "")
+                    << view << screenSpace;
+}
+
+// The exact distance from each pixel's centre to the nearest set pixel's
+// centre of `area`, up to `reach`; farther pixels get `reach`. The nearest
+// set pixel of an unset one always lies on the area's border.
+QVector<float> distancesTo(const QImage &area, float reach)
+{
+    QVector<QPoint> border;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (mask::isSet(area, x, y) &&
+                !(mask::isSet(area, x - 1, y) && mask::isSet(area, x + 1, y) &&
+                  mask::isSet(area, x, y - 1) && mask::isSet(area, x, y + 1)))
+                border.append(QPoint(x, y));
+    QVector<float> distances(area.width() * area.height(), reach);
+    const int margin = int(std::ceil(reach));
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            if (mask::isSet(area, x, y)) {
+                distances[y * area.width() + x] = 0.0f;
+                continue;
+            }
+            float nearest = reach * reach;
+            for (const QPoint &point : border) {
+                const int dx = point.x() - x;
+                const int dy = point.y() - y;
+                if (qAbs(dx) <= margin && qAbs(dy) <= margin)
+                    nearest = qMin(nearest, float(dx * dx + dy * dy));
+            }
+            distances[y * area.width() + x] = std::sqrt(nearest);
+        }
+    return distances;
+}
+
 QString at(int x, int y)
 {
     return QString("(%1, %2)").arg(x).arg(y);
@@ -68,6 +116,9 @@ private slots:
     void bandViewIsTheShellOutsideTheStencil();
     void pickViewHoldsOnlyPickColours();
     void fieldViewRisesTowardsTheGlyphsCentres();
+    void screenSpaceMaskIsTheStencilView_data();
+    void screenSpaceMaskIsTheStencilView();
+    void distanceViewGreysTheDistanceToTheMask();
     void frameIsTheSameAfterEachView_data();
     void frameIsTheSameAfterEachView();
     void captionNamesViews2To6_data();
@@ -116,7 +167,9 @@ QImage PassViewsTest::shown(View view)
     QImage image = shownWithCaption(view);
     // The grab keeps the window's pixel ratio, so the painter takes logical pixels.
     QPainter painter(&image);
-    painter.fillRect(PassViews::captionArea(view, scene->widget.rect()), Qt::black);
+    painter.fillRect(
+        PassViews::captionArea(view, scene->widget.rect(), scene->widget.outlineStyle()),
+        Qt::black);
     return image;
 }
 
@@ -275,9 +328,53 @@ void PassViewsTest::fieldViewRisesTowardsTheGlyphsCentres()
              qPrintable(QString("%1 %2 %3").arg(deep).arg(edge).arg(outside)));
 }
 
+void PassViewsTest::screenSpaceMaskIsTheStencilView_data()
+{
+    stencilViewMarksTheTreesSilhouette_data();
+}
+
+// Both hold the selected object's whole silhouette, one value per pixel,
+// hidden parts included; the stencil view is checked against the pick image.
+void PassViewsTest::screenSpaceMaskIsTheStencilView()
+{
+    QFETCH(QPoint, turn);
+    if (!turn.isNull())
+        scene->turn(turn);
+    const QImage stencil = shown(View::Stencil);
+    QTest::keyClick(&scene->widget, Qt::Key_O);
+    QCOMPARE(shown(View::Stencil), stencil);
+}
+
+// Black on the silhouette, then brighter in proportion to the distance up to
+// white at twice the band's width, which is in device pixels.
+void PassViewsTest::distanceViewGreysTheDistanceToTheMask()
+{
+    QTest::keyClick(&scene->widget, Qt::Key_O);
+    const QImage mask = shown(View::Stencil).convertToFormat(QImage::Format_Grayscale8);
+    const QImage distance = shown(View::Shell);
+    const float white =
+        2.0f * ScreenSpaceOutline::defaultWidth * float(scene->widget.devicePixelRatioF());
+    const QVector<float> expected = distancesTo(mask, white);
+    const QRect caption =
+        PassViews::captionArea(View::Shell, scene->widget.rect(), scene->widget.outlineStyle());
+    const qreal ratio = scene->widget.devicePixelRatioF();
+    int between = 0;
+    for (int y = 0; y < distance.height(); ++y)
+        for (int x = 0; x < distance.width(); ++x) {
+            if (caption.contains(QPoint(int(x / ratio), int(y / ratio))))
+                continue;
+            const QRgb value = distance.pixel(x, y);
+            const float grey = 255.0f * expected[y * distance.width() + x] / white;
+            QVERIFY2(isGrey(value) && qAbs(qRed(value) - grey) <= 1.0f,
+                     qPrintable(at(x, y) + QString(": %1, not %2").arg(qRed(value)).arg(grey)));
+            between += qRed(value) > 0 && qRed(value) < 255;
+        }
+    QVERIFY2(between > 1000, qPrintable(QString::number(between)));
+}
+
 void PassViewsTest::frameIsTheSameAfterEachView_data()
 {
-    addViewRows(false);
+    addViewRowsForBothMethods(false);
 }
 
 // Without the caption, whose painter sets the frame's state again anyway,
@@ -285,27 +382,36 @@ void PassViewsTest::frameIsTheSameAfterEachView_data()
 void PassViewsTest::frameIsTheSameAfterEachView()
 {
     QFETCH(View, view);
+    QFETCH(bool, screenSpace);
     scene->widget.setCaptionShown(false);
     const QImage before = shown(View::Frame);
+    if (screenSpace)
+        QTest::keyClick(&scene->widget, Qt::Key_O);
     shown(view);
+    if (screenSpace)
+        QTest::keyClick(&scene->widget, Qt::Key_O);
     QCOMPARE(shown(View::Frame), before);
 }
 
 void PassViewsTest::captionNamesViews2To6_data()
 {
-    addViewRows(true);
+    addViewRowsForBothMethods(true);
 }
 
 // The caption changes the picture in its corner and nowhere else; the frame
-// has none.
+// has none unless the screen-space outline is on.
 void PassViewsTest::captionNamesViews2To6()
 {
     QFETCH(View, view);
+    QFETCH(bool, screenSpace);
+    if (screenSpace)
+        QTest::keyClick(&scene->widget, Qt::Key_O);
     const QImage captioned = shownWithCaption(view);
     scene->widget.setCaptionShown(false);
     const QImage plain = shownWithCaption(view);
     const qreal ratio = scene->widget.devicePixelRatioF();
-    const QRect caption = PassViews::captionArea(view, scene->widget.rect());
+    const QRect caption =
+        PassViews::captionArea(view, scene->widget.rect(), scene->widget.outlineStyle());
     const QRect corner(
         QPoint(int(caption.left() * ratio), int(caption.top() * ratio)),
         QPoint(int((caption.right() + 1) * ratio) - 1, int((caption.bottom() + 1) * ratio) - 1));
@@ -316,7 +422,7 @@ void PassViewsTest::captionNamesViews2To6()
                 QVERIFY2(corner.contains(x, y), qPrintable(at(x, y)));
                 ++changed;
             }
-    if (view == View::Frame)
+    if (view == View::Frame && !screenSpace)
         QCOMPARE(changed, 0);
     else
         QVERIFY2(changed > 100, qPrintable(QString::number(changed)));
@@ -395,13 +501,19 @@ void PassViewsTest::everyViewRaisesNoGlError()
     scene.reset();
     GlSession session;
     QVERIFY(session.started());
-    for (const View view : {View::Stencil, View::Shell, View::Band, View::PickImage,
-                            View::DistanceField, View::Frame}) {
-        QVERIFY(session.press(keyOf(view)));
-        QVERIFY(session.click(QPoint(380, 300)));
-        QVERIFY(session.resize(QSize(300 + 20 * static_cast<int>(view), 200)));
-        QVERIFY(session.press(Qt::Key_F1));
-        QVERIFY(session.press(Qt::Key_F1));
+    // The shell, the screen-space outline, and both on a split frame.
+    for (const Qt::Key outlineKey : {Qt::Key_unknown, Qt::Key_O, Qt::Key_S}) {
+        if (outlineKey != Qt::Key_unknown)
+            QVERIFY(session.press(outlineKey));
+        for (const View view : {View::Stencil, View::Shell, View::Band, View::PickImage,
+                                View::DistanceField, View::Frame}) {
+            QVERIFY(session.press(keyOf(view)));
+            QVERIFY(session.click(QPoint(380, 300)));
+            QVERIFY(session.resize(QSize(300 + 20 * static_cast<int>(view), 200)));
+            QVERIFY(session.press(Qt::Key_BracketRight));
+            QVERIFY(session.press(Qt::Key_F1));
+            QVERIFY(session.press(Qt::Key_F1));
+        }
     }
     session.verifyNoGlError();
 }

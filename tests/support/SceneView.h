@@ -45,7 +45,7 @@ public:
 
     // The start again through the viewer's own inputs, for tests that need no
     // fresh window: the help hidden, the camera where it starts (Home), the
-    // frame (1) with its caption, and the house selected.
+    // frame (1) with its caption, the house selected and outlined by the shell.
     void backToStart()
     {
         if (probe().helpShown())
@@ -54,8 +54,23 @@ public:
         QTest::keyClick(&widget, Qt::Key_1);
         if (probe().treeSelected())
             QTest::keyClick(&widget, Qt::Key_Tab);
+        backToTheShell();
         widget.setCaptionShown(true);
         pose = CameraPose();
+    }
+
+    // The stencil shell alone, and the screen-space band at its start width,
+    // through the keys O, S, [ and ].
+    void backToTheShell()
+    {
+        const OutlineStyle style = widget.outlineStyle();
+        if (style.method != OutlineMethod::Shell)
+            QTest::keyClick(&widget, Qt::Key_O);
+        if (style.split)
+            QTest::keyClick(&widget, Qt::Key_S);
+        const int steps = ScreenSpaceOutline::defaultWidth - style.width;
+        for (int step = 0; step < qAbs(steps); ++step)
+            QTest::keyClick(&widget, steps > 0 ? Qt::Key_BracketRight : Qt::Key_BracketLeft);
     }
 
     // A left click, and the frame whose pick pass has read it.
