@@ -1,7 +1,8 @@
 // The CPU cost of a frame on screen, the viewer against the baseline window
 // (same surface format, a frame that only clears), and of a viewer frame with
-// a pick pass against one without, at two window sizes, and of each pass
-// view against the frame, all in the same run.
+// a pick pass against one without, at two window sizes, of each pass view
+// against the frame, and of a frame outlined in screen space against one
+// outlined by the shell at four band widths, all in the same run.
 // A frame is what the event loop does after update(): paintGL, composition
 // and buffer swap, run synchronously.
 // The counters are the process's CPU time per frame in milliseconds,
@@ -40,6 +41,9 @@ public:
         mousePressEvent(&press);
     }
 };
+
+// The screen-space band's widths measured, in logical pixels.
+const std::vector<int64_t> outlineWidths = {2, 8, 32, 64};
 
 ViewerWidget *viewer = nullptr;
 BaselineWidget *baseline = nullptr;
@@ -153,6 +157,35 @@ void BM_PassViewFrames(benchmark::State &state)
         state.counters[name + std::string("_cpu_ms")] = perFrame(total);
 }
 
+// Each iteration shows a frame outlined by the shell and then one outlined by
+// the screen-space band of the width in the third argument.
+void BM_OutlineMethodFrames(benchmark::State &state)
+{
+    if (!showOnly(viewer, baseline, state)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    OutlineStyle shell;
+    OutlineStyle screenSpace;
+    screenSpace.method = OutlineMethod::ScreenSpace;
+    screenSpace.width = int(state.range(2));
+    double shellTotal = 0;
+    double screenSpaceTotal = 0;
+    for (auto _ : state) {
+        shellTotal += frameCpuMs([&] {
+            viewer->setOutlineStyle(shell);
+            showFrame(viewer);
+        });
+        screenSpaceTotal += frameCpuMs([&] {
+            viewer->setOutlineStyle(screenSpace);
+            showFrame(viewer);
+        });
+    }
+    viewer->setOutlineStyle(shell);
+    state.counters["shell_cpu_ms"] = perFrame(shellTotal);
+    state.counters["screen_space_cpu_ms"] = perFrame(screenSpaceTotal);
+}
+
 // Keeps every repetition's counters, by benchmark, window size and counter.
 class CollectingReporter : public benchmark::ConsoleReporter
 {
@@ -226,6 +259,16 @@ void printRatios(const CollectingReporter &reporter)
                  reporter.median("BM_ViewerFrameThenPickFrame", size, "pick_cpu_ms"),
                  reporter.median("BM_ViewerFrameThenPickFrame", size, "cpu_ms"), "<= 1.2x");
     }
+    for (const std::string size : {"512/512", "1920/1080"})
+        for (const int64_t width : outlineWidths) {
+            const std::string args = size + "/" + std::to_string(width);
+            printRow("screen-space " + std::to_string(width) + " px (" +
+                         std::to_string(ScreenSpaceOutline::rounds(float(width))) +
+                         " rounds) vs shell at " + size,
+                     reporter.median("BM_OutlineMethodFrames", args, "screen_space_cpu_ms"),
+                     reporter.median("BM_OutlineMethodFrames", args, "shell_cpu_ms"),
+                     width == 8 && size == "512/512" ? "<= 1.5x" : "-");
+        }
     for (const auto &[name, view] : passViews)
         if (view != PassViews::View::Frame)
             printRow(spaced(name) + " view vs frame at 512/512",
@@ -251,6 +294,10 @@ BENCHMARK(BM_BaselineFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime()
 BENCHMARK(BM_ViewerFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
 BENCHMARK(BM_ViewerFrameThenPickFrame)->Args({512, 512})->Args({1920, 1080})->UseRealTime();
 BENCHMARK(BM_PassViewFrames)->Args({512, 512})->UseRealTime();
+BENCHMARK(BM_OutlineMethodFrames)
+    ->ArgsProduct({{512}, {512}, {outlineWidths.begin(), outlineWidths.end()}})
+    ->ArgsProduct({{1920}, {1080}, {outlineWidths.begin(), outlineWidths.end()}})
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {

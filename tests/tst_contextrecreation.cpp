@@ -90,6 +90,8 @@ double ContextRecreationTest::labelShare(const QImage &frame, const QVector3D &a
 
 void ContextRecreationTest::movingToAnotherWindowAndBack()
 {
+    OutlineStyle screenSpace;
+    screenSpace.method = OutlineMethod::ScreenSpace;
     QVERIFY(moveInto(firstWindow));
     const WidgetProbe probe{*viewer};
     const QImage house = projection().silhouette(houseMesh, scene::housePosition);
@@ -101,18 +103,28 @@ void ContextRecreationTest::movingToAnotherWindowAndBack()
     QVERIFY(orangeShare(before, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
     QVERIFY(labelShare(before, QVector3D(1, 5, 3)) > 0.05);
     QVERIFY(labelShare(before, QVector3D(1, 3.6f, 3)) > 0.05);
+    // The screen-space outline stays on, so that its textures and
+    // framebuffers are counted, made again and released with the rest. Its
+    // caption would add the objects that Qt's painter caches per context.
+    viewer->setCaptionShown(false);
+    viewer->setOutlineStyle(screenSpace);
+    const QImage beforeInScreenSpace = viewer->grabFramebuffer();
+    QVERIFY(beforeInScreenSpace != before);
+    QVERIFY(orangeShare(beforeInScreenSpace, mask::without(mask::ring(tree, 2, 3), house)) > 0.9);
     const GlObjectCounts countsBefore = liveObjectCounts(*viewer);
     const QOpenGLContextGroup *firstGroup = viewer->context()->shareGroup();
 
     QVERIFY(moveInto(secondWindow));
     QVERIFY(viewer->context()->shareGroup() != firstGroup);
-    QCOMPARE(viewer->grabFramebuffer(), before);
+    QCOMPARE(viewer->grabFramebuffer(), beforeInScreenSpace);
 
     QVERIFY(moveInto(firstWindow));
     // Back in the first window's share group, where the old objects lived.
     QCOMPARE(viewer->context()->shareGroup(), firstGroup);
     QCOMPARE(liveObjectCounts(*viewer), countsBefore);
     QVERIFY(probe.treeSelected());
+    QCOMPARE(viewer->grabFramebuffer(), beforeInScreenSpace);
+    viewer->setOutlineStyle(OutlineStyle());
     QCOMPARE(viewer->grabFramebuffer(), before);
 
     // Picking works on the new context.

@@ -1,7 +1,7 @@
 // A short scripted session with the viewer: frames, clicks, drags, wheel
-// turns, the pass views, resizes and closing the window, with no GL error. It
-// runs with the other tests and again under valgrind's memcheck, as the test
-// valgrind_session, where a frame takes seconds.
+// turns, the pass views of both outline methods, resizes and closing the window, with no GL error.
+// It runs with the other tests and again under valgrind's memcheck, as the test valgrind_session,
+// where a frame takes seconds.
 #include "GlSession.h"
 
 #include <QtTest>
@@ -25,6 +25,10 @@ void SessionTest::session()
         QVERIFY(session.press(key));
     QVERIFY(session.click(QPoint(385, 300)));
     QVERIFY(session.press(Qt::Key_1));
+    // The screen-space outline's steps, a wider band, and both outlines split.
+    for (const Qt::Key key :
+         {Qt::Key_O, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_1, Qt::Key_BracketRight, Qt::Key_S})
+        QVERIFY(session.press(key));
     QVERIFY(session.resize(QSize(320, 240)));
     QVERIFY(session.click(QPoint(100, 150)));
     QVERIFY(session.resize(QSize(512, 512)));

@@ -64,20 +64,27 @@ int ScreenSpaceOutline::rounds(float width)
     return qMax(1, qCeil(std::log2(reach + 1.0f)));
 }
 
-void ScreenSpaceOutline::flood(const std::function<void()> &drawSilhouette, float width)
+void ScreenSpaceOutline::flood(const std::function<void()> &drawSilhouette,
+                               const QRect &silhouetteBounds, float width)
 {
     GLint framebuffer = 0;
     gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     GLint viewport[4] = {};
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    const bool scissored = gl->glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4] = {};
+    gl->glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
     matchSize(QSize(viewport[2], viewport[3]));
     floodedWidth = width;
-    // The flood covers its whole targets, whatever part of the frame the
-    // band is drawn in.
-    const bool scissored = gl->glIsEnabled(GL_SCISSOR_TEST);
-    gl->glDisable(GL_SCISSOR_TEST);
+    const int reach = (1 << rounds(width)) - 1;
+    region = silhouetteBounds.adjusted(-reach, -reach, reach, reach)
+                 .intersected(QRect(QPoint(0, 0), targetSize));
 
+    // Every pass works on the region alone, whatever part of the frame the
+    // caller's scissor keeps.
     gl->glViewport(0, 0, targetSize.width(), targetSize.height());
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glScissor(region.x(), region.y(), region.width(), region.height());
     drawMask(drawSilhouette);
     // The passes write positions, which blending would mix.
     gl->glDisable(GL_BLEND);
@@ -86,10 +93,11 @@ void ScreenSpaceOutline::flood(const std::function<void()> &drawSilhouette, floa
         step(stepLength);
     gl->glEnable(GL_BLEND);
 
+    gl->glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissored)
+        gl->glDisable(GL_SCISSOR_TEST);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     gl->glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (scissored)
-        gl->glEnable(GL_SCISSOR_TEST);
 }
 
 void ScreenSpaceOutline::draw(Show show, const QVector3D &color)
@@ -106,9 +114,39 @@ void ScreenSpaceOutline::draw(Show show, const QVector3D &color)
     bandProgram->setUniformValue("uGreyDistance", 2.0f * floodedWidth);
     bandProgram->setUniformValue("uColor", color);
     bandProgram->setUniformValue("uShow", int(show));
+    setRegion(*bandProgram);
     gl->glDisable(GL_DEPTH_TEST);
-    drawScreenQuad(*bandProgram);
+    if (show == Show::Band)
+        drawBandWithinRegion();
+    else
+        drawScreenQuad(*bandProgram);
     gl->glEnable(GL_DEPTH_TEST);
+}
+
+// The band lies within the region, so the pixels outside it are not shaded:
+// the scissor box becomes its part of the region and is put back after.
+void ScreenSpaceOutline::drawBandWithinRegion()
+{
+    QRect box = region;
+    const bool scissored = gl->glIsEnabled(GL_SCISSOR_TEST);
+    GLint callers[4] = {};
+    gl->glGetIntegerv(GL_SCISSOR_BOX, callers);
+    if (scissored)
+        box = box.intersected(QRect(callers[0], callers[1], callers[2], callers[3]));
+    if (box.isEmpty())
+        return;
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glScissor(box.x(), box.y(), box.width(), box.height());
+    drawScreenQuad(*bandProgram);
+    gl->glScissor(callers[0], callers[1], callers[2], callers[3]);
+    if (!scissored)
+        gl->glDisable(GL_SCISSOR_TEST);
+}
+
+void ScreenSpaceOutline::setRegion(QOpenGLShaderProgram &program)
+{
+    program.setUniformValue("uRegionStart", QPoint(region.left(), region.top()));
+    program.setUniformValue("uRegionEnd", QPoint(region.right() + 1, region.bottom() + 1));
 }
 
 // The textures are the frame's size in device pixels, as the pick
@@ -124,10 +162,10 @@ void ScreenSpaceOutline::matchSize(const QSize &size)
 void ScreenSpaceOutline::createTargets(const QSize &size)
 {
     targetSize = size;
-    targets[0] = createTarget(GL_R8, GL_RED, size);
-    // 32-bit floats hold every pixel position exactly; 16-bit ones stop at 2048.
-    targets[1] = createTarget(GL_RG32F, GL_RG, size);
-    targets[2] = createTarget(GL_RG32F, GL_RG, size);
+    targets[0] = createTarget(GL_R8, GL_RED, GL_UNSIGNED_BYTE, size);
+    // 16-bit integers hold every position of a texture OpenGL can make.
+    targets[1] = createTarget(GL_RG16I, GL_RG_INTEGER, GL_SHORT, size);
+    targets[2] = createTarget(GL_RG16I, GL_RG_INTEGER, GL_SHORT, size);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -143,13 +181,13 @@ void ScreenSpaceOutline::deleteTargets()
 
 // Single-sampled and read texel by texel: nearest filtering, no mipmaps.
 ScreenSpaceOutline::Target ScreenSpaceOutline::createTarget(GLenum internalFormat, GLenum format,
-                                                            const QSize &size)
+                                                            GLenum type, const QSize &size)
 {
     Target target;
     gl->glGenTextures(1, &target.texture);
     gl->glBindTexture(GL_TEXTURE_2D, target.texture);
     gl->glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), size.width(), size.height(), 0,
-                     format, GL_FLOAT, nullptr);
+                     format, type, nullptr);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -196,6 +234,7 @@ void ScreenSpaceOutline::step(int stepLength)
     gl->glBindTexture(GL_TEXTURE_2D, targets[source].texture);
     stepProgram->setUniformValue("uNearest", 0);
     stepProgram->setUniformValue("uStep", stepLength);
+    setRegion(*stepProgram);
     drawScreenQuad(*stepProgram);
 }
 

@@ -3,6 +3,7 @@
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
+#include <QRect>
 #include <QSize>
 #include <QVector3D>
 #include <array>
@@ -46,9 +47,12 @@ public:
 
     // Draws the silhouette with `drawSilhouette` (opaque white, any program)
     // into the mask at the size of the current viewport and floods it for a
-    // band `width` device pixels wide. Leaves the framebuffer binding, the
-    // viewport and the scissor test as it found them.
-    void flood(const std::function<void()> &drawSilhouette, float width);
+    // band `width` device pixels wide. Only the pixels within reach of
+    // `silhouetteBounds` (device pixels of the viewport, where the silhouette
+    // can lie) are worked on; the rest count as empty. Leaves the framebuffer
+    // binding, the viewport and the scissor test as it found them.
+    void flood(const std::function<void()> &drawSilhouette, const QRect &silhouetteBounds,
+               float width);
     // Draws what the last flood found over the current framebuffer, in
     // `color` for the band; the caller sets the stencil and scissor tests.
     void draw(Show show, const QVector3D &color);
@@ -68,11 +72,13 @@ private:
     void matchSize(const QSize &size);
     void createTargets(const QSize &size);
     void deleteTargets();
-    Target createTarget(GLenum internalFormat, GLenum format, const QSize &size);
+    Target createTarget(GLenum internalFormat, GLenum format, GLenum type, const QSize &size);
     void drawMask(const std::function<void()> &drawSilhouette);
     void seed();
     void step(int stepLength);
     void drawScreenQuad(QOpenGLShaderProgram &program);
+    void setRegion(QOpenGLShaderProgram &program);
+    void drawBandWithinRegion();
 
     QOpenGLFunctions *gl = nullptr;
     std::unique_ptr<QOpenGLShaderProgram> seedProgram;
@@ -83,5 +89,7 @@ private:
     std::array<Target, 3> targets;
     int result = 1;
     QSize targetSize;
+    // The part of the targets the last flood worked on, in device pixels.
+    QRect region;
     float floodedWidth = 0.0f;
 };

@@ -169,6 +169,22 @@ MeshArrays ColladaLoader::expand(const QByteArray &document)
     return mesh;
 }
 
+namespace {
+
+void setBounds(MeshData &meshData, const QVector<float> &positions)
+{
+    if (positions.size() < 3)
+        return;
+    meshData.minimum = meshData.maximum = QVector3D(positions[0], positions[1], positions[2]);
+    for (int index = 0; index + 2 < positions.size(); index += 3)
+        for (int axis = 0; axis < 3; ++axis) {
+            meshData.minimum[axis] = qMin(meshData.minimum[axis], positions[index + axis]);
+            meshData.maximum[axis] = qMax(meshData.maximum[axis], positions[index + axis]);
+        }
+}
+
+} // namespace
+
 MeshData ColladaLoader::load(const QString &path) const
 {
     MeshData meshData;
@@ -181,6 +197,7 @@ MeshData ColladaLoader::load(const QString &path) const
     file.close();
 
     meshData.vertexCount = mesh.vertexCount;
+    setBounds(meshData, mesh.positions);
     upload(meshData.positionBuffer, mesh.positions);
     upload(meshData.normalBuffer, mesh.normals);
     upload(meshData.texCoordBuffer, mesh.texCoords);

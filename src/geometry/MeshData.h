@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QOpenGLBuffer>
+#include <QVector3D>
 
 // A loaded mesh on the GPU: one entry per triangle corner in drawing order,
 // no index buffer. Copies share the GPU buffers.
@@ -10,4 +11,7 @@ struct MeshData
     QOpenGLBuffer positionBuffer;
     QOpenGLBuffer normalBuffer;
     QOpenGLBuffer texCoordBuffer;
+    // The box round every position, in model space.
+    QVector3D minimum;
+    QVector3D maximum;
 };

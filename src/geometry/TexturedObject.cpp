@@ -4,6 +4,8 @@
 #include "gpu/VertexAttribute.h"
 
 #include <QImage>
+#include <QVector4D>
+#include <QtMath>
 #include <qopengl.h>
 
 TexturedObject::TexturedObject(QOpenGLShaderProgram *program, MeshData meshData,
@@ -11,7 +13,8 @@ TexturedObject::TexturedObject(QOpenGLShaderProgram *program, MeshData meshData,
     : position(0.0f, 0.0f, 0.0f), scale(1.0f, 1.0f, 1.0f), program(program),
       positionBuffer(meshData.positionBuffer), normalBuffer(meshData.normalBuffer),
       texCoordBuffer(meshData.texCoordBuffer), texture(QOpenGLTexture::Target2D),
-      vertexCount(meshData.vertexCount), aPositionLocation(program->attributeLocation("aPosition")),
+      minimum(meshData.minimum), maximum(meshData.maximum), vertexCount(meshData.vertexCount),
+      aPositionLocation(program->attributeLocation("aPosition")),
       aNormalLocation(program->attributeLocation("aNormal")),
       aTexCoordLocation(program->attributeLocation("aTexCoord")),
       uMvpMatrixLocation(program->uniformLocation("uMvpMatrix")),
@@ -47,4 +50,31 @@ void TexturedObject::draw(const QMatrix4x4 &projViewMatrix)
     program->setUniformValue(uNormalMatrixLocation, normalMatrix);
     texture.bind();
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+}
+
+QRect TexturedObject::coveredPixels(const QMatrix4x4 &projViewMatrix, const QSize &viewport) const
+{
+    QMatrix4x4 model;
+    model.translate(position);
+    model.scale(scale);
+    const QMatrix4x4 toClip = projViewMatrix * model;
+    const QRect whole(QPoint(0, 0), viewport);
+    qreal left = viewport.width(), right = 0.0, bottom = viewport.height(), top = 0.0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const QVector4D point(corner & 1 ? maximum.x() : minimum.x(),
+                              corner & 2 ? maximum.y() : minimum.y(),
+                              corner & 4 ? maximum.z() : minimum.z(), 1.0f);
+        const QVector4D clip = toClip * point;
+        if (clip.w() <= 0.0f)
+            return whole;
+        const qreal x = (clip.x() / clip.w() + 1.0) * 0.5 * viewport.width();
+        const qreal y = (clip.y() / clip.w() + 1.0) * 0.5 * viewport.height();
+        left = qMin(left, x);
+        right = qMax(right, x);
+        bottom = qMin(bottom, y);
+        top = qMax(top, y);
+    }
+    const QRect pixels(QPoint(qFloor(left) - 1, qFloor(bottom) - 1),
+                       QPoint(qCeil(right) + 1, qCeil(top) + 1));
+    return pixels.intersected(whole);
 }

@@ -6,6 +6,7 @@
 #include <QOpenGLBuffer>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
+#include <QRect>
 #include <QString>
 #include <QVector3D>
 
@@ -18,6 +19,10 @@ public:
     TexturedObject(QOpenGLShaderProgram *program, MeshData meshData, QString texturePath);
 
     void draw(const QMatrix4x4 &projViewMatrix);
+    // The pixels of a `viewport` (device pixels, origin at the bottom left)
+    // that the object can cover: its box projected, a pixel wider on each
+    // side; the whole viewport when part of the box lies behind the camera.
+    QRect coveredPixels(const QMatrix4x4 &projViewMatrix, const QSize &viewport) const;
 
     QVector3D position;
     QVector3D scale;
@@ -28,6 +33,8 @@ private:
     QOpenGLBuffer normalBuffer;
     QOpenGLBuffer texCoordBuffer;
     QOpenGLTexture texture;
+    QVector3D minimum;
+    QVector3D maximum;
     int vertexCount;
     int aPositionLocation;
     int aNormalLocation;

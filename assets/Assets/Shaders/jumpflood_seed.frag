@@ -4,10 +4,10 @@
 // have none yet (a negative position).
 uniform sampler2D uMask;
 
-out vec2 nearest;
+out ivec2 nearest;
 
 void main()
 {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
-    nearest = texelFetch(uMask, pixel, 0).r > 0.5 ? vec2(pixel) : vec2(-1.0);
+    nearest = texelFetch(uMask, pixel, 0).r > 0.5 ? pixel : ivec2(-1);
 }

@@ -2,27 +2,30 @@
 
 // One round of jump flooding: of the nearest silhouette pixels known to this
 // pixel and to the eight pixels uStep away, keep the closest to this pixel.
-uniform sampler2D uNearest;
+// Pixels outside the region the flood works on hold nothing.
+uniform isampler2D uNearest;
 uniform int uStep;
+uniform vec2 uRegionStart;
+uniform vec2 uRegionEnd;
 
-out vec2 nearest;
+out ivec2 nearest;
 
 void main()
 {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
-    ivec2 size = textureSize(uNearest, 0);
-    vec2 best = vec2(-1.0);
-    float bestSquared = 1.0e30;
+    ivec2 best = ivec2(-1);
+    int bestSquared = 0x7FFFFFFF;
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             ivec2 neighbour = pixel + ivec2(dx, dy) * uStep;
-            if (any(lessThan(neighbour, ivec2(0))) || any(greaterThanEqual(neighbour, size)))
+            vec2 at = vec2(neighbour);
+            if (any(lessThan(at, uRegionStart)) || any(greaterThanEqual(at, uRegionEnd)))
                 continue;
-            vec2 candidate = texelFetch(uNearest, neighbour, 0).xy;
-            if (candidate.x < 0.0)
+            ivec2 candidate = texelFetch(uNearest, neighbour, 0).xy;
+            if (candidate.x < 0)
                 continue;
-            vec2 offset = candidate - vec2(pixel);
-            float squared = dot(offset, offset);
+            ivec2 offset = candidate - pixel;
+            int squared = offset.x * offset.x + offset.y * offset.y;
             if (squared < bestSquared) {
                 bestSquared = squared;
                 best = candidate;
