@@ -25,6 +25,8 @@ private slots:
     void initTestCase();
     void settings_data();
     void settings();
+    void outlineSettings_data();
+    void outlineSettings();
     void refusals_data();
     void refusals();
     void helpAndVersionAnswerAlone_data();
@@ -92,6 +94,36 @@ void CommandLineTest::settings()
              file);
 }
 
+void CommandLineTest::outlineSettings_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<bool>("screenSpace");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<int>("width");
+    QTest::newRow("none") << "" << false << false << 8;
+    QTest::newRow("shell") << "--outline shell" << false << false << 8;
+    QTest::newRow("screen") << "--outline screen" << true << false << 8;
+    QTest::newRow("split, width joined")
+        << "--outline=split --outline-width=3" << false << true << 3;
+    QTest::newRow("narrowest") << "--outline screen --outline-width 1" << true << false << 1;
+    QTest::newRow("widest, given first")
+        << "--outline-width 64 --outline screen" << true << false << 64;
+}
+
+void CommandLineTest::outlineSettings()
+{
+    QFETCH(QString, arguments);
+    QFETCH(bool, screenSpace);
+    QFETCH(bool, split);
+    QFETCH(int, width);
+    CommandLine commandLine;
+    QVERIFY2(commandLine.parse(command(arguments)), qPrintable(commandLine.error()));
+    const OutlineStyle &style = commandLine.settings().outline;
+    QCOMPARE(style.method == OutlineMethod::ScreenSpace, screenSpace);
+    QCOMPARE(style.split, split);
+    QCOMPARE(style.width, width);
+}
+
 void CommandLineTest::refusals_data()
 {
     QTest::addColumn<QString>("arguments");
@@ -135,6 +167,16 @@ void CommandLineTest::refusals_data()
                                   << "--benchmark-output";
     QTest::newRow("capture and benchmark") << "--capture f.png --benchmark"
                                            << "--capture";
+    QTest::newRow("outline blur") << "--outline blur"
+                                  << "--outline";
+    QTest::newRow("outline width 0") << "--outline-width 0"
+                                     << "--outline-width";
+    QTest::newRow("outline width 65") << "--outline-width 65"
+                                      << "--outline-width";
+    QTest::newRow("outline width fractional") << "--outline-width 2.5"
+                                              << "--outline-width";
+    QTest::newRow("outline width without value") << "--outline-width"
+                                                 << "outline-width";
 }
 
 void CommandLineTest::refusals()

@@ -216,6 +216,13 @@ void CommandLineRunTest::captureEqualsTheWindow_data()
     // In device pixels, as the window shows it.
     QTest::newRow("band at scale 2") << QStringList{"--view", "band", "--size", "300x250"}
                                      << QStringList{"QT_SCALE_FACTOR=2"} << QSize(600, 500);
+    QTest::newRow("screen-space outline")
+        << QStringList{"--outline", "screen", "--outline-width", "16"} << QStringList() << start;
+    QTest::newRow("screen-space band at scale 2")
+        << QStringList{"--outline", "screen", "--view", "band", "--size", "300x250"}
+        << QStringList{"QT_SCALE_FACTOR=2"} << QSize(600, 500);
+    QTest::newRow("split, tree") << QStringList{"--outline", "split", "--select", "tree"}
+                                 << QStringList() << start;
 }
 
 void CommandLineRunTest::captureEqualsTheWindow()
