@@ -76,6 +76,14 @@ QPoint middleOf(const QSize &size)
     return QRect(QPoint(), size).center() + QPoint(1, 1);
 }
 
+QStringList repeated(const QString &key, int times)
+{
+    QStringList keys;
+    for (int time = 0; time < times; ++time)
+        keys << key;
+    return keys;
+}
+
 // One thing a picture must show, named for the message that says it is
 // missing.
 struct Expectation
@@ -138,6 +146,7 @@ private slots:
     void keysAndModifiedDragsMoveTheCamera();
     void tabSelectsTheTreeAndHomeGivesBackTheStart();
     void passViewsFollowTheKeysTheCameraAndClicks();
+    void outlineKeysSwitchResizeAndSplitTheBand();
     void dragsAndWheelMoveTheCamera();
     void resizeKeepsTheScene();
     void closingExitsWithStatusZero();
@@ -163,6 +172,9 @@ private:
     QStringList houseSelected(const QImage &frame) const { return selected(frame, false); }
     QStringList treeSelected(const QImage &frame) const { return selected(frame, true); }
     QStringList houseRingOrange(const QImage &frame) const;
+    // The house's band reaching from the silhouette out to `width` logical
+    // pixels and no farther, the tree's labels left out.
+    QStringList houseBandOfWidth(const QImage &frame, int width) const;
     // `check`, in a picture other than `before`.
     static Check changedFrom(const QImage &before, const Check &check);
     // Fills `picture` with the first grab that `check` passes and returns an
@@ -250,6 +262,20 @@ QStringList EndToEndTest::houseRingOrange(const QImage &frame) const
     return unmet(
         {{"the house's band",
           orangeShare(frame, mask::without(mask::ring(scene.house, 2, 3), scene.tree)) > 0.9}});
+}
+
+QStringList EndToEndTest::houseBandOfWidth(const QImage &frame, int width) const
+{
+    const Expected scene = expected(frame);
+    // The projected silhouette may stray a pixel from the drawn one.
+    const QImage near = mask::without(mask::ring(scene.house, 2, width - 1), scene.tree);
+    const QImage beyond = mask::without(mask::ring(scene.house, width + 2, width + 4),
+                                        mask::dilated(scene.tree, width + 4));
+    return unmet({
+        {QStringLiteral("the house's band out to %1 px").arg(width),
+         orangeShare(frame, near) > 0.9},
+        {QStringLiteral("no band beyond %1 px").arg(width + 2), orangeShare(frame, beyond) < 0.1},
+    });
 }
 
 EndToEndTest::Check EndToEndTest::changedFrom(const QImage &before, const Check &check)
@@ -582,6 +608,76 @@ void EndToEndTest::passViewsFollowTheKeysTheCameraAndClicks()
     ViewerWindow::press({"1"});
     QImage frame;
     AWAIT_PICTURE(frame, [this](const QImage &picture) { return houseSelected(picture); });
+}
+
+// O switches the house's band to the screen-space one, 8 px wide at the
+// start; ] and [ widen and narrow it; views 2 to 4 show its steps; S splits
+// the frame at its middle column; O again gives back the shell's picture.
+void EndToEndTest::outlineKeysSwitchResizeAndSplitTheBand()
+{
+    const QImage shellFrame = shown;
+    ViewerWindow::press({"o"});
+    QImage frame;
+    AWAIT_PICTURE(frame, changedFrom(shellFrame, [this](const QImage &picture) {
+                      return houseBandOfWidth(picture, 8);
+                  }));
+    ViewerWindow::press(repeated(QStringLiteral("bracketright"), 8));
+    AWAIT_PICTURE(frame, [this](const QImage &picture) { return houseBandOfWidth(picture, 16); });
+    ViewerWindow::press(repeated(QStringLiteral("bracketleft"), 12));
+    AWAIT_PICTURE(frame, [this](const QImage &picture) { return houseBandOfWidth(picture, 4); });
+
+    const Expected scene = expected(frame);
+    const QImage houseAlone = mask::without(scene.house, mask::dilated(scene.tree, 12));
+    ViewerWindow::press({"2"});
+    QImage step;
+    AWAIT_PICTURE(step, [&](const QImage &picture) {
+        return unmet(
+            {{"the mask: the house white", colourShare(picture, houseAlone, isWhite) > 0.97},
+             {"the tree black",
+              colourShare(picture, mask::without(scene.tree, scene.house), isBlack) > 0.97}});
+    });
+    ViewerWindow::press({"3"});
+    AWAIT_PICTURE(step, [&](const QImage &picture) {
+        const auto darkGrey = [](QRgb pixel) {
+            return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) &&
+                   qRed(pixel) > 0 && qRed(pixel) < 200;
+        };
+        return unmet(
+            {{"the distance: the house black", colourShare(picture, houseAlone, isBlack) > 0.97},
+             {"grey next to it",
+              colourShare(picture, mask::without(mask::ring(scene.house, 2, 3), scene.tree),
+                          darkGrey) > 0.9},
+             {"white far away", colourShare(picture,
+                                            mask::without(mask::ring(scene.house, 12, 14),
+                                                          mask::dilated(scene.tree, 14)),
+                                            isWhite) > 0.9}});
+    });
+    ViewerWindow::press({"4"});
+    AWAIT_PICTURE(step, [&](const QImage &picture) {
+        return unmet({{"the band", orangeShare(picture, mask::ring(scene.house, 2, 3)) > 0.9},
+                      {"black inside it", colourShare(picture, houseAlone, isBlack) > 0.97}});
+    });
+    ViewerWindow::press({"1"});
+    AWAIT_PICTURE(step, [&](const QImage &picture) {
+        return unmet({{"the frame again", picture == frame}});
+    });
+
+    // The divider is a light line over the left half's last column.
+    ViewerWindow::press({"s"});
+    QImage split;
+    AWAIT_PICTURE(split, changedFrom(frame, [this](const QImage &picture) {
+                      const int scale = window->scale();
+                      const int divider = (picture.width() / scale / 2 - 1) * scale;
+                      int lighter = 0;
+                      for (int y = 0; y < picture.height(); ++y)
+                          lighter += qGray(picture.pixel(divider, y)) >
+                                     qGray(picture.pixel(divider + scale, y));
+                      return unmet({{"the divider", lighter > picture.height() * 9 / 10}});
+                  }));
+    ViewerWindow::press({"s", "o"});
+    AWAIT_PICTURE(frame, [&](const QImage &picture) {
+        return unmet({{"the shell's frame again", picture == shellFrame}});
+    });
 }
 
 // Each drag and wheel notch moves the band with the house where the expected
