@@ -52,6 +52,15 @@ template <typename Test> double shareWhere(const QImage &area, const QImage &ima
     return total ? double(accepted) / total : 0.0;
 }
 
+bool orangeWithin(const QImage &image, int x, int y, int reach)
+{
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (image.valid(x + dx, y + dy) && isOrange(image.pixel(x + dx, y + dy)))
+                return true;
+    return false;
+}
+
 // One row per selection: the suffix that the names of its pictures carry.
 void addSelectionRows()
 {
@@ -114,6 +123,9 @@ private slots:
     void bandIsTheShellOutsideTheMask();
     void frameShowsTheBandInOrange_data();
     void frameShowsTheBandInOrange();
+    void floodStartsFromTheStencilsSilhouette();
+    void outlinesAreTheSameFrameTwice_data();
+    void outlinesAreTheSameFrameTwice();
     void fieldViewShowsTheLabelsAsGrey();
     void atlasIsTheFontsDistanceField();
     void bothGlyphsHaveOneShape();
@@ -223,6 +235,45 @@ void DocPicturesTest::frameShowsTheBandInOrange()
     const QImage band = picture("band" + suffix + ".png");
     QCOMPARE(frame.size(), band.size());
     QVERIFY(shareWhere(band, frame, isOrange) > 0.9);
+}
+
+// The screen-space outline's mask is the silhouette the stencil holds, and
+// its band lies outside it.
+void DocPicturesTest::floodStartsFromTheStencilsSilhouette()
+{
+    const QImage stencil = picture(QStringLiteral("stencil.png"));
+    QCOMPARE(picture(QStringLiteral("flood-mask.png")), stencil);
+    const QImage band = picture(QStringLiteral("flood-band.png"));
+    QCOMPARE(shareWhere(stencil, band, isLit), 0.0);
+    QVERIFY(shareWhere(band, band, isOrange) > 0.8);
+}
+
+void DocPicturesTest::outlinesAreTheSameFrameTwice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("near") << "outlines-near.png";
+    QTest::newRow("far") << "outlines-far.png";
+}
+
+// The shell's frame on the left and the screen-space one on the right differ
+// only where either draws its band.
+void DocPicturesTest::outlinesAreTheSameFrameTwice()
+{
+    QFETCH(QString, name);
+    const QImage both = picture(name);
+    QCOMPARE(both.width(), 2 * picture(QStringLiteral("frame.png")).width());
+    const QImage shell = both.copy(0, 0, both.width() / 2, both.height());
+    const QImage screenSpace = both.copy(both.width() / 2, 0, both.width() / 2, both.height());
+    int differing = 0;
+    for (int y = 0; y < shell.height(); ++y)
+        for (int x = 0; x < shell.width(); ++x)
+            if (shell.pixel(x, y) != screenSpace.pixel(x, y)) {
+                ++differing;
+                // A band's multisampled edge is mixed with the scene.
+                QVERIFY2(orangeWithin(shell, x, y, 1) || orangeWithin(screenSpace, x, y, 1),
+                         qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+            }
+    QVERIFY2(differing > 500, qPrintable(QString::number(differing)));
 }
 
 // The field view differs from the frame only where the labels' quads lie,

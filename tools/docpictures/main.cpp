@@ -1,6 +1,6 @@
 // Draws the pictures of docs/how-it-works.md with the viewer itself: the
-// frame at the start view and after the tree is clicked, and the window's
-// views of each of its passes. Usage: docpictures OUTPUT_DIRECTORY
+// frame at the start view and after the tree is clicked, the window's views
+// of each of its passes, and both outline methods near and far. Usage: docpictures OUTPUT_DIRECTORY
 
 #include "CameraDiagram.h"
 #include "GlyphPicture.h"
@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QPainter>
 #include <QTextStream>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cstdio>
 
@@ -147,6 +149,67 @@ bool drawFontPictures(Widget &widget, QImage &atlas, QImage &glyph)
     return error == GL_NO_ERROR || fail(QString("GL error 0x%1").arg(error, 0, 16));
 }
 
+// Turns the wheel by `notches`, towards the scene when positive.
+void zoom(QWidget &widget, int notches)
+{
+    const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
+    QWheelEvent wheel(centre, widget.mapToGlobal(centre.toPoint()), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(&widget, &wheel);
+}
+
+// The frame outlined by the shell on the left and by the screen-space band
+// on the right, side by side.
+QImage bothOutlines(Widget &widget)
+{
+    OutlineStyle style;
+    widget.setOutlineStyle(style);
+    const QImage shell = widget.grabFramebuffer();
+    style.method = OutlineMethod::ScreenSpace;
+    widget.setOutlineStyle(style);
+    const QImage screenSpace = widget.grabFramebuffer();
+    widget.setOutlineStyle(OutlineStyle());
+
+    QImage both(shell.width() * 2, shell.height(), QImage::Format_RGB888);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, shell);
+    painter.drawImage(shell.width(), 0, screenSpace);
+    return both;
+}
+
+// The screen-space outline's steps as views 2 to 4 show them: the mask, the
+// distance the flood found, and the band.
+PassPictures grabScreenSpaceSteps(Widget &widget)
+{
+    OutlineStyle style;
+    style.method = OutlineMethod::ScreenSpace;
+    widget.setOutlineStyle(style);
+    const PassPictures steps = grabPasses(widget);
+    widget.setOutlineStyle(OutlineStyle());
+    return steps;
+}
+
+// The start view with the camera nearer and farther: the shell's band
+// follows the distance, the screen-space one keeps its width.
+bool makeOutlinePictures(Widget &widget, const QDir &directory)
+{
+    const PassPictures steps = grabScreenSpaceSteps(widget);
+    constexpr int nearer = 6;
+    constexpr int fartherStill = 40;
+    zoom(widget, nearer);
+    const QImage near = bothOutlines(widget);
+    zoom(widget, -nearer - fartherStill);
+    const QImage far = bothOutlines(widget);
+    // Home gives back the start view exactly, which zooming back would not.
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &home);
+    return save(steps.stencil, directory, "flood-mask.png") &&
+           save(steps.shell, directory, "flood-distance.png") &&
+           save(steps.band, directory, "flood-band.png") &&
+           save(near, directory, "outlines-near.png") && save(far, directory, "outlines-far.png");
+}
+
 // Clicks the tree and draws the frame that shows the click; the pick pass at
 // its end selects the tree.
 bool pickTree(Widget &widget, QPoint at)
@@ -165,6 +228,8 @@ bool makePictures(Widget &widget, const QDir &directory)
     widget.showView(View::Frame);
     const QImage camera =
         CameraDiagram::draw(widget.cameraView(), Widget::housePosition, Widget::treePosition);
+    if (!makeOutlinePictures(widget, directory))
+        return false;
 
     const QPoint treePixel = windowPixel(widget, Widget::treePosition + treeClickOffset);
     if (!pickTree(widget, treePixel))
