@@ -76,7 +76,9 @@ void ScreenSpaceOutline::flood(const std::function<void()> &drawSilhouette,
     gl->glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
     matchSize(QSize(viewport[2], viewport[3]));
     floodedWidth = width;
-    const int reach = (1 << rounds(width)) - 1;
+    // A silhouette pixel's position reaches a pixel by steps that stay within
+    // the box the two span, so the region needs to hold the band and no more.
+    const int reach = qCeil(width) + 1;
     region = silhouetteBounds.adjusted(-reach, -reach, reach, reach)
                  .intersected(QRect(QPoint(0, 0), targetSize));
 
