@@ -346,14 +346,14 @@ void PassViewsTest::screenSpaceMaskIsTheStencilView()
 }
 
 // Black on the silhouette, then brighter in proportion to the distance up to
-// white at twice the band's width, which is in device pixels.
+// white a pixel beyond the band's width, which is in device pixels.
 void PassViewsTest::distanceViewGreysTheDistanceToTheMask()
 {
     QTest::keyClick(&scene->widget, Qt::Key_O);
     const QImage mask = shown(View::Stencil).convertToFormat(QImage::Format_Grayscale8);
     const QImage distance = shown(View::Shell);
     const float white =
-        2.0f * ScreenSpaceOutline::defaultWidth * float(scene->widget.devicePixelRatioF());
+        ScreenSpaceOutline::defaultWidth * float(scene->widget.devicePixelRatioF()) + 1.0f;
     const QVector<float> expected = distancesTo(mask, white);
     const QRect caption =
         PassViews::captionArea(View::Shell, scene->widget.rect(), scene->widget.outlineStyle());

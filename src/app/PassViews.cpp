@@ -175,8 +175,7 @@ QString PassViews::caption(View view, const OutlineStyle &style)
         case View::Stencil:
             return QStringLiteral("2 · screen-space mask: the silhouette white");
         case View::Shell:
-            return QStringLiteral("3 · jump-flood distance: black to white over %1 px")
-                .arg(2 * style.width);
+            return QStringLiteral("3 · jump-flood distance: white beyond the band");
         case View::Band:
             return QStringLiteral("4 · band: distance 0 to %1 px, where the stencil is not 1")
                 .arg(width);

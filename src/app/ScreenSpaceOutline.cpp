@@ -113,7 +113,7 @@ void ScreenSpaceOutline::draw(Show show, const QVector3D &color)
     bandProgram->setUniformValue("uMask", maskUnit);
     bandProgram->setUniformValue("uNearest", nearestUnit);
     bandProgram->setUniformValue("uWidth", floodedWidth);
-    bandProgram->setUniformValue("uGreyDistance", 2.0f * floodedWidth);
+    bandProgram->setUniformValue("uGreyDistance", floodedWidth + 1.0f);
     bandProgram->setUniformValue("uColor", color);
     bandProgram->setUniformValue("uShow", int(show));
     setRegion(*bandProgram);

@@ -28,7 +28,7 @@ public:
     {
         Band,
         // The distance to the silhouette as grey: black on it, white from
-        // twice the width on.
+        // the band's soft edge on, where the flood's region may end.
         Distance,
         Mask
     };
