@@ -267,8 +267,9 @@ QStringList EndToEndTest::houseRingOrange(const QImage &frame) const
 QStringList EndToEndTest::houseBandOfWidth(const QImage &frame, int width) const
 {
     const Expected scene = expected(frame);
-    // The projected silhouette may stray a pixel from the drawn one.
-    const QImage near = mask::without(mask::ring(scene.house, 2, width - 1), scene.tree);
+    // The projected silhouette may stray a pixel from the drawn one, and the
+    // rings grow square: the near one stays within the width on diagonals.
+    const QImage near = mask::without(mask::ring(scene.house, 2, width * 2 / 3), scene.tree);
     const QImage beyond = mask::without(mask::ring(scene.house, width + 2, width + 4),
                                         mask::dilated(scene.tree, width + 4));
     return unmet({

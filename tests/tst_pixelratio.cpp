@@ -93,6 +93,10 @@ void PixelRatioTest::clicksPickRightAfterTheMove()
     SceneView view(QSize(480, 400), Widget::requestedFormat(), placeOn(from));
     QVERIFY(view.waitForFirstFrame());
     QCOMPARE(view.widget.devicePixelRatioF(), monitorScales[from]);
+    // The screen-space outline's textures are made at the first monitor's scale.
+    QTest::keyClick(&view.widget, Qt::Key_O);
+    view.grab();
+    QTest::keyClick(&view.widget, Qt::Key_O);
     QVERIFY2(moveTo(view, to), "the window did not settle on the other monitor");
     QCOMPARE(view.size(), QSize(480, 400));
 
@@ -108,6 +112,17 @@ void PixelRatioTest::clicksPickRightAfterTheMove()
     QVERIFY(view.click(view.pointOn("ground")));
     QVERIFY(view.probe().treeSelected());
     QCOMPARE(view.grab(), frame);
+
+    // Its textures follow the new device size: the band's width stays 8
+    // logical pixels. The rings grow square, so the near one
+    // stays within 8 pixels along the diagonals too.
+    QTest::keyClick(&view.widget, Qt::Key_O);
+    const QImage screenSpace = view.grab();
+    const QImage clear = mask::dilated(house, 14);
+    const double near = orangeShare(screenSpace, mask::without(mask::ring(tree, 2, 5), clear));
+    const double beyond = orangeShare(screenSpace, mask::without(mask::ring(tree, 10, 12), clear));
+    QVERIFY2(near > 0.9 && beyond < 0.1, qPrintable(QString("%1 %2").arg(near).arg(beyond)));
+    QTest::keyClick(&view.widget, Qt::Key_O);
 
     QVERIFY(view.click(view.pointOn("house")));
     QVERIFY(view.probe().houseSelected());
