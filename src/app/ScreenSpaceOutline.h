@@ -13,8 +13,9 @@
 // The selected object's outline found in screen space: its silhouette drawn
 // into a mask, each pixel's nearest silhouette pixel found by jump flooding,
 // and a band drawn where that distance lies between 0 and the width. The band
-// is as wide in pixels at any distance and on any shape, and its cost grows
-// with the number of rounds, log2 of the width, not with the width itself.
+// is as wide in pixels at any distance and on any shape, and its cost per
+// pixel grows with the number of rounds, log2 of the width, not with the
+// width itself.
 class ScreenSpaceOutline
 {
 public:
@@ -47,20 +48,15 @@ public:
 
     // Draws the silhouette with `drawSilhouette` (opaque white, any program)
     // into the mask at the size of the current viewport and floods it for a
-    // band `width` device pixels wide. Only the pixels within reach of
-    // `silhouetteBounds` (device pixels of the viewport, where the silhouette
-    // can lie) are worked on; the rest count as empty. Leaves the framebuffer
+    // band `width` device pixels wide. Only the pixels of `silhouetteBounds`
+    // (device pixels of the viewport, where the silhouette can lie) and of
+    // the band round them are worked on; the rest count as empty. Leaves the framebuffer
     // binding, the viewport and the scissor test as it found them.
     void flood(const std::function<void()> &drawSilhouette, const QRect &silhouetteBounds,
                float width);
     // Draws what the last flood found over the current framebuffer, in
     // `color` for the band; the caller sets the stencil and scissor tests.
     void draw(Show show, const QVector3D &color);
-
-    // The flood's own textures, for the tests: mask, then the two ping-pong
-    // buffers of nearest silhouette pixels, the result in `result()`.
-    QSize size() const { return targetSize; }
-    GLuint resultTexture() const { return targets[result].texture; }
 
 private:
     struct Target
