@@ -5,6 +5,7 @@
 #include "Colours.h"
 #include "GlSession.h"
 #include "SceneView.h"
+#include "SilhouetteDistance.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -24,16 +25,6 @@ bool isGrey(QRgb pixel)
 Qt::Key keyOf(View view)
 {
     return static_cast<Qt::Key>(Qt::Key_0 + static_cast<int>(view));
-}
-
-// The pixels of `image` that pass `test`, as a mask of the image's size.
-template <typename Test> QImage maskOf(const QImage &image, Test test)
-{
-    QImage mask(image.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            mask.scanLine(y)[x] = test(image.pixel(x, y)) ? 255 : 0;
-    return mask;
 }
 
 // One row per view, the frame's only where asked for.
@@ -63,38 +54,6 @@ void addViewRowsForBothMethods(bool withFrame)
             if (withFrame || view != View::Frame)
                 QTest::addRow("%s%s", name, screenSpace ? ", screen-space outline" : "")
                     << view << screenSpace;
-}
-
-// The exact distance from each pixel's centre to the nearest set pixel's
-// centre of `area`, up to `reach`; farther pixels get `reach`. The nearest
-// set pixel of an unset one always lies on the area's border.
-QVector<float> distancesTo(const QImage &area, float reach)
-{
-    QVector<QPoint> border;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            if (mask::isSet(area, x, y) &&
-                !(mask::isSet(area, x - 1, y) && mask::isSet(area, x + 1, y) &&
-                  mask::isSet(area, x, y - 1) && mask::isSet(area, x, y + 1)))
-                border.append(QPoint(x, y));
-    QVector<float> distances(area.width() * area.height(), reach);
-    const int margin = int(std::ceil(reach));
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x) {
-            if (mask::isSet(area, x, y)) {
-                distances[y * area.width() + x] = 0.0f;
-                continue;
-            }
-            float nearest = reach * reach;
-            for (const QPoint &point : border) {
-                const int dx = point.x() - x;
-                const int dy = point.y() - y;
-                if (qAbs(dx) <= margin && qAbs(dy) <= margin)
-                    nearest = qMin(nearest, float(dx * dx + dy * dy));
-            }
-            distances[y * area.width() + x] = std::sqrt(nearest);
-        }
-    return distances;
 }
 
 QString at(int x, int y)
@@ -297,11 +256,11 @@ void PassViewsTest::fieldViewRisesTowardsTheGlyphsCentres()
             quads.scanLine(y)[x] = frame.pixel(x, y) != field.pixel(x, y) ? 255 : 0;
     // Quad edges are multisampled with what lies behind them.
     const QImage inside = mask::eroded(quads, 1);
-    const QImage ink = mask::intersection(inside, maskOf(frame, isSolidOrange));
+    const QImage ink = mask::intersection(inside, mask::of(frame, isSolidOrange));
     // The strokes are a few pixels wide.
     const QImage deepInk = mask::eroded(ink, 1);
     const QImage inkEdge = mask::without(ink, deepInk);
-    const QImage noInk = mask::without(inside, mask::dilated(maskOf(frame, isOrange), 2));
+    const QImage noInk = mask::without(inside, mask::dilated(mask::of(frame, isOrange), 2));
 
     const auto meanGrey = [&field](const QImage &area) {
         double sum = 0.0;
@@ -354,7 +313,7 @@ void PassViewsTest::distanceViewGreysTheDistanceToTheMask()
     const QImage distance = shown(View::Shell);
     const float white =
         ScreenSpaceOutline::defaultWidth * float(scene->widget.devicePixelRatioF()) + 1.0f;
-    const QVector<float> expected = distancesTo(mask, white);
+    const SilhouetteDistance expected(mask, qCeil(white));
     const QRect caption =
         PassViews::captionArea(View::Shell, scene->widget.rect(), scene->widget.outlineStyle());
     const qreal ratio = scene->widget.devicePixelRatioF();
@@ -364,7 +323,7 @@ void PassViewsTest::distanceViewGreysTheDistanceToTheMask()
             if (caption.contains(QPoint(int(x / ratio), int(y / ratio))))
                 continue;
             const QRgb value = distance.pixel(x, y);
-            const float grey = 255.0f * expected[y * distance.width() + x] / white;
+            const float grey = 255.0f * qMin(expected.at(x, y), white) / white;
             QVERIFY2(isGrey(value) && qAbs(qRed(value) - grey) <= 1.0f,
                      qPrintable(at(x, y) + QString(": %1, not %2").arg(qRed(value)).arg(grey)));
             between += qRed(value) > 0 && qRed(value) < 255;

@@ -120,6 +120,16 @@ inline int count(const QImage &area)
     return total;
 }
 
+// The pixels of `image` that pass `test`, as a mask of the image's size.
+template <typename Test> QImage of(const QImage &image, Test test)
+{
+    QImage mask(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            mask.scanLine(y)[x] = test(image.pixel(x, y)) ? 255 : 0;
+    return mask;
+}
+
 } // namespace mask
 
 // Share of the mask's pixels (in logical coordinates) whose colour in the
