@@ -4,6 +4,8 @@
 #include <QtTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(OutlineMethod)
+
 class SceneTest : public QObject
 {
     Q_OBJECT
@@ -17,8 +19,10 @@ private slots:
     void greetingsBlendIntoTheBackground();
     void firstFrameOutlinesTheHouseOnly();
     void litColoursFollowTheLight();
+    void houseBandShowsThroughTheTreeInFront_data();
     void houseBandShowsThroughTheTreeInFront();
     void oneOutlineColourServesBothOutlines();
+    void bandCoversTheLabels_data();
     void bandCoversTheLabels();
     void frameIsOpaqueWithAnAlphaBuffer_data();
     void frameIsOpaqueWithAnAlphaBuffer();
@@ -365,10 +369,32 @@ void SceneTest::litColoursFollowTheLight()
              qPrintable(QString("%1 .. %2").arg(darkest).arg(brightest)));
 }
 
+// Both outline methods draw their band in front of everything.
+static void addOutlineMethodRows()
+{
+    QTest::addColumn<OutlineMethod>("method");
+    QTest::newRow("shell") << OutlineMethod::Shell;
+    QTest::newRow("screen-space") << OutlineMethod::ScreenSpace;
+}
+
+static void useOutlineMethod(SceneView &view, OutlineMethod method)
+{
+    OutlineStyle style;
+    style.method = method;
+    view.widget.setOutlineStyle(style);
+}
+
+void SceneTest::houseBandShowsThroughTheTreeInFront_data()
+{
+    addOutlineMethodRows();
+}
+
 void SceneTest::houseBandShowsThroughTheTreeInFront()
 {
+    QFETCH(OutlineMethod, method);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
+    useOutlineMethod(view, method);
     // Turn the eye round behind the tree (azimuth about -45) and centre the scene.
     view.turn(QPoint(-189, -36));
     view.pan(QPoint(200, -60));
@@ -414,10 +440,17 @@ void SceneTest::oneOutlineColourServesBothOutlines()
 
 // The labels are drawn before the outline, so where the band and a label
 // meet the band is on top. The band is blue here to tell it from the text.
+void SceneTest::bandCoversTheLabels_data()
+{
+    addOutlineMethodRows();
+}
+
 void SceneTest::bandCoversTheLabels()
 {
+    QFETCH(OutlineMethod, method);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
+    useOutlineMethod(view, method);
     // Seen a little more from above, the chimney's band crosses the Chinese label.
     view.turn(QPoint(0, 88));
     setOutlineColour(view, view.probe().houseOutline(), QVector3D(0, 0, 1));
