@@ -21,6 +21,13 @@ QFont captionFont()
     return font;
 }
 
+QSize labelBoxSize(const QString &text)
+{
+    const QFontMetrics metrics(captionFont());
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    return size + QSize(2 * captionPadding, 2 * captionPadding);
+}
+
 // Two triangles over the whole of clip space, for a draw with no transform.
 MeshData screenQuadMesh()
 {
@@ -205,17 +212,6 @@ std::array<QString, 2> PassViews::splitLabels(const OutlineStyle &style)
     return {QStringLiteral("stencil shell"),
             QStringLiteral("screen-space, %1 px").arg(style.width)};
 }
-
-namespace {
-
-QSize labelBoxSize(const QString &text)
-{
-    const QFontMetrics metrics(captionFont());
-    const QSize size(metrics.horizontalAdvance(text), metrics.height());
-    return size + QSize(2 * captionPadding, 2 * captionPadding);
-}
-
-} // namespace
 
 QRect PassViews::captionArea(View view, const QRect &area, const OutlineStyle &style)
 {

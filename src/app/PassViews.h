@@ -65,13 +65,13 @@ public:
     // Where paintCaption() paints the view's caption, in logical pixels of `area`.
     static QRect captionArea(View view, const QRect &area,
                              const OutlineStyle &style = OutlineStyle());
-    // The labels of a split frame's halves, left then right.
-    static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style);
-    static std::array<QString, 2> splitLabels(const OutlineStyle &style);
     // The caption's box as painted now: empty when no caption shows.
     QRect shownCaptionArea(const QRect &area) const;
 
 private:
+    // The labels of a split frame's halves, left then right.
+    static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style);
+    static std::array<QString, 2> splitLabels(const OutlineStyle &style);
     void drawScreenSpaceStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
     static void paintLabel(QPainter &painter, const QRect &box, const QString &text);
     void clearToBlack();
