@@ -8,13 +8,24 @@
 
 namespace {
 
+// Every pass feeds the screen quad's corners to this location.
+constexpr int positionLocation = 0;
+
 std::unique_ptr<QOpenGLShaderProgram> newScreenProgram(const QString &fragmentShader)
 {
     auto program = std::make_unique<QOpenGLShaderProgram>();
     program->addShaderFromSourceFile(QOpenGLShader::Vertex, ":/Assets/Shaders/screenspace.vert");
     program->addShaderFromSourceFile(QOpenGLShader::Fragment, fragmentShader);
+    program->bindAttributeLocation("aPosition", positionLocation);
     program->link();
     return program;
+}
+
+// Samplers keep their texture units for the program's life.
+void setSampler(QOpenGLShaderProgram &program, const char *name, int unit)
+{
+    if (program.bind())
+        program.setUniformValue(name, unit);
 }
 
 // Two triangles over the whole of clip space.
@@ -23,8 +34,8 @@ constexpr float screenCorners[] = {
 };
 constexpr int screenVertexCount = 6;
 
-// The units the band program reads its two textures from; the drawables
-// texture from unit 0, which is left active.
+// The units the programs read their textures from; the drawables texture
+// from unit 0, which is left active.
 constexpr int maskUnit = 0;
 constexpr int nearestUnit = 1;
 
@@ -40,6 +51,12 @@ void ScreenSpaceOutline::createGl()
     seedProgram = newScreenProgram(":/Assets/Shaders/jumpflood_seed.frag");
     stepProgram = newScreenProgram(":/Assets/Shaders/jumpflood_step.frag");
     bandProgram = newScreenProgram(":/Assets/Shaders/jumpflood_band.frag");
+    // The seed and step passes read one texture each, from unit 0, the
+    // active one.
+    setSampler(*seedProgram, "uMask", 0);
+    setSampler(*stepProgram, "uNearest", 0);
+    setSampler(*bandProgram, "uMask", maskUnit);
+    setSampler(*bandProgram, "uNearest", nearestUnit);
     screenQuad.create();
     screenQuad.bind();
     screenQuad.allocate(screenCorners, sizeof(screenCorners));
@@ -110,8 +127,6 @@ void ScreenSpaceOutline::draw(Show show, const QVector3D &color)
     gl->glBindTexture(GL_TEXTURE_2D, targets[result].texture);
     gl->glActiveTexture(GL_TEXTURE0 + maskUnit);
     gl->glBindTexture(GL_TEXTURE_2D, targets[0].texture);
-    bandProgram->setUniformValue("uMask", maskUnit);
-    bandProgram->setUniformValue("uNearest", nearestUnit);
     bandProgram->setUniformValue("uWidth", floodedWidth);
     bandProgram->setUniformValue("uGreyDistance", floodedWidth + 1.0f);
     bandProgram->setUniformValue("uColor", color);
@@ -221,7 +236,6 @@ void ScreenSpaceOutline::seed()
     if (!seedProgram->bind())
         return;
     gl->glBindTexture(GL_TEXTURE_2D, targets[0].texture);
-    seedProgram->setUniformValue("uMask", 0);
     drawScreenQuad(*seedProgram);
 }
 
@@ -234,7 +248,6 @@ void ScreenSpaceOutline::step(int stepLength)
     if (!stepProgram->bind())
         return;
     gl->glBindTexture(GL_TEXTURE_2D, targets[source].texture);
-    stepProgram->setUniformValue("uNearest", 0);
     stepProgram->setUniformValue("uStep", stepLength);
     setRegion(*stepProgram);
     drawScreenQuad(*stepProgram);
@@ -242,6 +255,6 @@ void ScreenSpaceOutline::step(int stepLength)
 
 void ScreenSpaceOutline::drawScreenQuad(QOpenGLShaderProgram &program)
 {
-    VertexAttribute::setBuffer(program, program.attributeLocation("aPosition"), screenQuad, 2);
+    VertexAttribute::setBuffer(program, positionLocation, screenQuad, 2);
     gl->glDrawArrays(GL_TRIANGLES, 0, screenVertexCount);
 }

@@ -1,6 +1,7 @@
 // Draws the pictures of docs/how-it-works.md with the viewer itself: the
 // frame at the start view and after the tree is clicked, the window's views
-// of each of its passes, and both outline methods near and far. Usage: docpictures OUTPUT_DIRECTORY
+// of each of its passes, and both outline methods near and far.
+// Usage: docpictures OUTPUT_DIRECTORY
 
 #include "CameraDiagram.h"
 #include "GlyphPicture.h"
