@@ -14,5 +14,5 @@ pictures="$project_root/docs/how-it-works"
 # A scale factor from the environment would change every picture's size.
 env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
     xvfb-run -a -s "-noreset -screen 0 1024x768x24" \
-    "$project_root/build/docs/tools/docpictures/docpictures" "$pictures"
+    "$project_root/build/viewer/tools/docpictures/docpictures" "$pictures"
 echo "Drew the pictures of docs/how-it-works.md into $pictures"

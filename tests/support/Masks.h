@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QLineF>
+#include <vector>
 
 // Silhouette masks (one byte per pixel, set when non-zero) and the checks
 // the rendering tests make on frames with them.
@@ -14,31 +15,75 @@ inline bool isSet(const QImage &image, int x, int y)
     return image.valid(x, y) && image.constScanLine(y)[x] != 0;
 }
 
-// Pixels within `radius` (square neighbourhood) of a set pixel.
+// Pixels within `radius` (square neighbourhood) of a set pixel. The square
+// is a row's span times a column's, so each is counted with a running window:
+// the time does not grow with the radius.
 inline QImage dilated(const QImage &source, int radius)
 {
-    QImage result = source;
-    for (int step = 0; step < radius; ++step) {
-        const QImage previous = result;
-        for (int y = 0; y < result.height(); ++y) {
-            uchar *row = result.scanLine(y);
-            for (int x = 0; x < result.width(); ++x)
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (isSet(previous, x + dx, y + dy))
-                            row[x] = 255;
+    if (radius <= 0)
+        return source;
+    const int width = source.width(), height = source.height();
+    // Set pixels within `radius` along each row.
+    std::vector<uchar> alongRows(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = source.constScanLine(y);
+        uchar *out = alongRows.data() + size_t(y) * size_t(width);
+        int inWindow = 0;
+        for (int x = 0; x < qMin(radius, width); ++x)
+            inWindow += row[x] != 0;
+        for (int x = 0; x < width; ++x) {
+            if (x + radius < width)
+                inWindow += row[x + radius] != 0;
+            if (x - radius - 1 >= 0)
+                inWindow -= row[x - radius - 1] != 0;
+            out[x] = inWindow > 0;
         }
+    }
+    // Then within `radius` of those along each column, a row at a time.
+    QImage result = source;
+    std::vector<int> inWindow(size_t(width), 0);
+    const auto addRow = [&](int y, int sign) {
+        const uchar *row = alongRows.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x)
+            inWindow[size_t(x)] += sign * row[x];
+    };
+    for (int y = 0; y < qMin(radius, height); ++y)
+        addRow(y, 1);
+    for (int y = 0; y < height; ++y) {
+        if (y + radius < height)
+            addRow(y + radius, 1);
+        if (y - radius - 1 >= 0)
+            addRow(y - radius - 1, -1);
+        uchar *out = result.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            out[x] = inWindow[size_t(x)] > 0 ? 255 : 0;
     }
     return result;
 }
+
+// Whether each pixel of a row of `mask` is set; none outside the mask.
+class MaskRow
+{
+public:
+    MaskRow(const QImage &mask, int y)
+        : row(y >= 0 && y < mask.height() ? mask.constScanLine(y) : nullptr), width(mask.width())
+    {
+    }
+    bool isSet(int x) const { return row && x >= 0 && x < width && row[x] != 0; }
+
+private:
+    const uchar *row;
+    int width;
+};
 
 inline QImage combined(const QImage &a, const QImage &b, bool keepWhereBSet)
 {
     QImage result = a;
     for (int y = 0; y < result.height(); ++y) {
         uchar *row = result.scanLine(y);
+        const MaskRow other(b, y);
         for (int x = 0; x < result.width(); ++x)
-            if (isSet(b, x, y) != keepWhereBSet)
+            if (other.isSet(x) != keepWhereBSet)
                 row[x] = 0;
     }
     return result;
@@ -58,8 +103,9 @@ inline QImage united(const QImage &a, const QImage &b)
     QImage result = a;
     for (int y = 0; y < result.height(); ++y) {
         uchar *row = result.scanLine(y);
+        const MaskRow other(b, y);
         for (int x = 0; x < result.width(); ++x)
-            if (isSet(b, x, y))
+            if (other.isSet(x))
                 row[x] = 255;
     }
     return result;
@@ -114,9 +160,11 @@ inline QPoint wellInside(const QImage &object, const QImage &other)
 inline int count(const QImage &area)
 {
     int total = 0;
-    for (int y = 0; y < area.height(); ++y)
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar *row = area.constScanLine(y);
         for (int x = 0; x < area.width(); ++x)
-            total += isSet(area, x, y);
+            total += row[x] != 0;
+    }
     return total;
 }
 
