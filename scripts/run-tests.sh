@@ -7,21 +7,28 @@
 # display they run under xvfb-run.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
+started=$SECONDS
 ensure_packages "${viewer_packages[@]}" "${test_packages[@]}" "${qt6_packages[@]}"
+echo "Packages ready in $((SECONDS - started)) s"
 
 # -noreset: Xvfb otherwise resets whenever its last client disconnects, and a
 # viewer that a test starts just then fails to connect.
 virtual_display=(xvfb-run -a -s "-noreset -screen 0 1920x1200x24")
 
+# Builds and tests one preset, saying how long each took.
 run_suite() {
-    local preset=$1
+    local preset=$1 started=$SECONDS status=0
     build_preset "$preset" || return 1
+    echo "Built the $preset build in $((SECONDS - started)) s"
     local ctest=(ctest --preset "$preset" --output-on-failure)
     if [ -z "${DISPLAY:-}" ]; then
         ctest=("${virtual_display[@]}" "${ctest[@]}")
     fi
     echo "Testing the $preset build (log: $log_dir/test-$preset.log)"
-    "${ctest[@]}" 2>&1 | tee "$log_dir/test-$preset.log"
+    started=$SECONDS
+    "${ctest[@]}" 2>&1 | tee "$log_dir/test-$preset.log" || status=$?
+    echo "Tested the $preset build in $((SECONDS - started)) s"
+    return "$status"
 }
 
 failed=()

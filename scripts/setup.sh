@@ -20,12 +20,12 @@ qt6_packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-wayland
 )
 
-# What the tests, benchmarks and fuzzers need on top. assimp's CMake package
-# links zlib by path, so its development package must be there too.
+# What the tests and benchmarks need on top (the fuzzers' clang is installed
+# by scripts/fuzz.sh). assimp's CMake package links zlib by path, so its
+# development package must be there too.
 test_packages=(
     "${virtual_display_packages[@]}"
     libbenchmark-dev libassimp-dev zlib1g-dev opencollada-tools
-    clang libclang-rt-14-dev
     xdotool x11-utils imagemagick valgrind libx11-dev
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     weston qtwayland5
