@@ -1,5 +1,5 @@
 // Drives the real viewer executable with real input (xdotool) and looks at
-// its window as a person would (ImageMagick's import). Where the window is
+// its window as a person would (the X server's pixels). Where the window is
 // shown is the run's choice, made in the environment, and every run expects
 // the same pictures:
 //   (default)                                the test's X server, scale 1;
@@ -637,6 +637,13 @@ void EndToEndTest::outlineKeysSwitchResizeAndSplitTheBand()
              {"the tree black",
               colourShare(picture, mask::without(scene.tree, scene.house), isBlack) > 0.97}});
     });
+    // The band's check allows a pixel either way, so the frame above may be
+    // one of the last narrowing keys early; the viewer took the keys in
+    // order, so the frame after the mask has them all.
+    ViewerWindow::press({"1"});
+    AWAIT_PICTURE(frame, changedFrom(step, [this](const QImage &picture) {
+                      return houseBandOfWidth(picture, 4);
+                  }));
     ViewerWindow::press({"3"});
     AWAIT_PICTURE(step, [&](const QImage &picture) {
         const auto darkGrey = [](QRgb pixel) {

@@ -292,20 +292,25 @@ static QImage triangleIds(const SceneView &view, const MeshArrays &mesh, const Q
     return ids;
 }
 
-// A pixel well inside the part of triangle t that the id buffer shows.
-static QPoint visiblePixel(const QImage &ids, int t)
+// For each id in the id buffer, a pixel well inside the part of its triangle
+// that the buffer shows: the first, in reading order, whose 7 × 7
+// neighbourhood is all that id.
+static QHash<QRgb, QPoint> visiblePixels(const QImage &ids)
 {
-    const QRgb id = QRgb(0xFF000000u | unsigned(t + 1));
+    QHash<QRgb, QPoint> pixels;
     for (int y = 3; y < ids.height() - 3; ++y)
         for (int x = 3; x < ids.width() - 3; ++x) {
+            const QRgb id = ids.pixel(x, y);
+            if (pixels.contains(id))
+                continue;
             bool inside = true;
             for (int dy = -3; dy <= 3 && inside; ++dy)
                 for (int dx = -3; dx <= 3 && inside; ++dx)
                     inside = ids.pixel(x + dx, y + dy) == id;
             if (inside)
-                return QPoint(x, y);
+                pixels.insert(id, QPoint(x, y));
         }
-    return QPoint(-1, -1);
+    return pixels;
 }
 
 // The default program's lighting on every house face the camera sees well.
@@ -318,13 +323,13 @@ void SceneTest::litColoursFollowTheLight()
     texture = texture.mirrored(false, true);
     const QVector3D offset = SceneView::housePosition;
     const QImage tree = mask::dilated(view.silhouette(treeMesh, SceneView::treePosition), 3);
-    const QImage ids = triangleIds(view, houseMesh, offset);
+    const QHash<QRgb, QPoint> visible = visiblePixels(triangleIds(view, houseMesh, offset));
     const QVector3D eye = view.pose.viewMatrix().inverted().map(QVector3D(0, 0, 0));
 
     int compared = 0;
     float brightest = 0.0f, darkest = 2.0f;
     for (int t = 0; t < houseMesh.vertexCount / 3; ++t) {
-        const QPoint at = visiblePixel(ids, t);
+        const QPoint at = visible.value(QRgb(0xFF000000u | unsigned(t + 1)), QPoint(-1, -1));
         if (at.x() < 0 || mask::isSet(tree, at.x(), at.y()))
             continue;
         QVector3D centre;

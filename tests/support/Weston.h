@@ -17,9 +17,9 @@
 // A Wayland desktop for the tests of the real executable: weston with its
 // desktop shell and its X11 backend, each output a window of an X server of
 // the test's own (Xvfb), side by side from left to right. Outputs are grabbed
-// with ImageMagick's import and driven with xdotool like any X window, and
-// no other test's windows come in between. Makes this process's DISPLAY that
-// X server, so that xdotool and import reach it.
+// and driven with xdotool like any X window, and no other test's windows
+// come in between. Makes this process's DISPLAY that X server, so that
+// xdotool and the grabs reach it.
 class Weston
 {
 public:

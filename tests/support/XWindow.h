@@ -3,13 +3,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 #include <QtTest>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // A top-level window of another process on the X server, seen and driven the
-// way a person would: found by its title with xdotool, grabbed with
-// ImageMagick's import, closed as a window manager's close button does.
+// way a person would: found by its title with xdotool, grabbed as the screen
+// shows it, closed as a window manager's close button does.
 namespace xwindow {
 
 inline QByteArray run(const QString &program, const QStringList &arguments)
@@ -39,11 +41,55 @@ inline QString find(const QString &pattern)
     return QString();
 }
 
-// Uncompressed: import takes half the time it needs to write a PNG.
+// The window's pixels as the X server holds them, read with XGetImage as
+// ImageMagick's import reads them, without a process per grab: the tests grab
+// while they wait, and the viewer needs the CPU. Parts of the window beyond
+// the screen, which the server does not keep, are black. A null image when
+// the window is gone or not a true-colour window of 8 bits per channel.
 inline QImage grab(const QString &window)
 {
-    return QImage::fromData(run("import", {"-window", window, "ppm:-"}), "PPM")
-        .convertToFormat(QImage::Format_RGB32);
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return QImage();
+    // A window that vanishes between the calls is an X error, which by
+    // default ends the process.
+    const auto previousHandler = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    QImage image;
+    const Window id = window.toULong();
+    XWindowAttributes attributes, screen;
+    int left = 0, top = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, id, &attributes) &&
+        XGetWindowAttributes(display, attributes.root, &screen) &&
+        XTranslateCoordinates(display, id, attributes.root, 0, 0, &left, &top, &child)) {
+        const QRect onScreen = QRect(left, top, attributes.width, attributes.height) &
+                               QRect(0, 0, screen.width, screen.height);
+        XImage *pixels = onScreen.isEmpty()
+                             ? nullptr
+                             : XGetImage(display, id, onScreen.x() - left, onScreen.y() - top,
+                                         unsigned(onScreen.width()), unsigned(onScreen.height()),
+                                         AllPlanes, ZPixmap);
+        if (pixels && pixels->bits_per_pixel == 32 && pixels->red_mask == 0xFF0000 &&
+            pixels->green_mask == 0xFF00 && pixels->blue_mask == 0xFF &&
+            pixels->byte_order == LSBFirst) {
+            image = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            const QPoint at = onScreen.topLeft() - QPoint(left, top);
+            for (int y = 0; y < pixels->height; ++y) {
+                const auto *row =
+                    reinterpret_cast<const quint32 *>(pixels->data + y * pixels->bytes_per_line);
+                auto *out = reinterpret_cast<QRgb *>(image.scanLine(at.y() + y)) + at.x();
+                for (int x = 0; x < pixels->width; ++x)
+                    out[x] = 0xFF000000u | row[x];
+            }
+        }
+        if (pixels)
+            XDestroyImage(pixels);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    XCloseDisplay(display);
+    return image;
 }
 
 // A window that has not painted yet shows one colour, or cannot be grabbed.
