@@ -245,7 +245,9 @@ void CommandLineRunTest::captureEqualsTheWindow()
                          {}, arguments));
     const QString window = xwindow::find(ViewerWindow::titlePattern());
     QVERIFY2(!window.isEmpty(), qPrintable(viewer.fate()));
-    const QImage shown = xwindow::settled([&] { return xwindow::grab(window); });
+    // The first frames may show less; the window must come to show the capture.
+    const QImage shown = xwindow::awaited([&] { return xwindow::grab(window); },
+                                          [&](const QImage &image) { return image == captured; });
     viewer.stop();
     QCOMPARE(captured.size(), shown.size());
     QVERIFY(captured == shown);
