@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests three times:
-# in the release build and in the AddressSanitizer + UndefinedBehaviorSanitizer
-# build against Qt 5, and in the release build against Qt 6. Each build after
-# the first is made while the suite before it runs.
+# in the release build against Qt 5, in the release build against Qt 6 and in
+# the AddressSanitizer + UndefinedBehaviorSanitizer build against Qt 5. Each
+# build after the first is made while the suite before it runs.
 # The exit status is the tests' result: non-zero when any configure, build or
 # test step of any suite failed. Tests that draw need an X server: without a
 # display they run under xvfb-run.
@@ -50,7 +50,9 @@ test_suite() {
     return "$status"
 }
 
-presets=(release asan qt6)
+# The sanitizer suite keeps the processor busiest, so it runs last, when no
+# build is left to fill the other suites' waits.
+presets=(release qt6 asan)
 failed=()
 mkdir -p "$log_dir"
 start_build "${presets[0]}"

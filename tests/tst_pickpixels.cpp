@@ -103,7 +103,9 @@ private slots:
 
 void PickPixelsTest::clicksPickWhatThePickViewShows()
 {
-    SceneView view;
+    // Each click costs a frame, and the pixels near the edges are about as
+    // many in a small window as in a large one.
+    SceneView view(QSize(320, 200));
     QVERIFY(view.waitForFirstFrame());
     const qreal ratio = view.widget.devicePixelRatioF();
     const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
