@@ -3,6 +3,9 @@
 #include "app/CommandLine.h"
 
 #include <QtTest>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QTextCodec>
+#endif
 
 Q_DECLARE_METATYPE(CommandLine::Run)
 Q_DECLARE_METATYPE(PassViews::View)
@@ -31,6 +34,12 @@ private slots:
     void refusals();
     void helpAndVersionAnswerAlone_data();
     void helpAndVersionAnswerAlone();
+    void qtOptionsAreTakenAndLeftToQt();
+    void helpAllListsQtOptions();
+    void captureFormatByName_data();
+    void captureFormatByName();
+    void argumentsMustReadBackAsTheirBytes_data();
+    void argumentsMustReadBackAsTheirBytes();
 };
 
 void CommandLineTest::initTestCase()
@@ -131,6 +140,8 @@ void CommandLineTest::refusals_data()
 
     QTest::newRow("unknown option") << "--frobnicate"
                                     << "frobnicate";
+    QTest::newRow("unknown letter") << "-x"
+                                    << "'x'";
     QTest::newRow("argument") << "house.dae"
                               << "house.dae";
     QTest::newRow("view 9") << "--view 9"
@@ -200,29 +211,121 @@ void CommandLineTest::helpAndVersionAnswerAlone_data()
     using Run = CommandLine::Run;
     QTest::newRow("--help") << "--help" << Run::Help;
     QTest::newRow("-h") << "-h" << Run::Help;
-    QTest::newRow("--help-all") << "--help-all" << Run::Help;
+    QTest::newRow("--help-all") << "--help-all" << Run::HelpAll;
+    QTest::newRow("-? as on Windows") << "-?" << Run::Help;
+    QTest::newRow("a single dash before a word") << "-help" << Run::Help;
     QTest::newRow("--version") << "--version" << Run::Version;
     QTest::newRow("-v after options") << "--size 300x300 -v" << Run::Version;
     QTest::newRow("the first asked") << "--version --help" << Run::Version;
     QTest::newRow("despite a bad value") << "--size 0x5 --help" << Run::Help;
     QTest::newRow("despite Qt's options") << "-platform xcb --version" << Run::Version;
+    QTest::newRow("help-all despite a bad option") << "-x --help-all" << Run::HelpAll;
     QTest::newRow("after --") << "-- --help" << Run::Window;
     QTest::newRow("as a file name") << "--capture=--help" << Run::Window;
     QTest::newRow("neither") << "--view 2" << Run::Window;
 }
 
-// What the window system's application answers, with Qt's options taken out,
-// is the same.
+// A full parse of the same arguments answers the same.
 void CommandLineTest::helpAndVersionAnswerAlone()
 {
     QFETCH(QString, arguments);
     QFETCH(CommandLine::Run, answered);
     QCOMPARE(CommandLine::answeredAlone(command(arguments)), answered);
-    if (answered == CommandLine::Run::Window || arguments.startsWith(QLatin1String("-platform")))
+    if (answered == CommandLine::Run::Window)
         return;
     CommandLine commandLine;
     QVERIFY(commandLine.parse(command(arguments)));
     QCOMPARE(commandLine.run(), answered);
+}
+
+// They come before any application object takes them out, values and all.
+void CommandLineTest::qtOptionsAreTakenAndLeftToQt()
+{
+    CommandLine commandLine;
+    QVERIFY2(commandLine.parse(command("-platform xcb --select tree -reverse -style fusion "
+                                       "--qwindowtitle 2 -display :0 --view 2")),
+             qPrintable(commandLine.error()));
+    QCOMPARE(commandLine.run(), CommandLine::Run::Window);
+    QCOMPARE(commandLine.settings().view, PassViews::View::Stencil);
+    QVERIFY(!commandLine.settings().houseSelected);
+}
+
+void CommandLineTest::helpAllListsQtOptions()
+{
+    const CommandLine commandLine;
+    const QString help = commandLine.helpText();
+    const QString helpAll = commandLine.helpText(true);
+    for (const QString &line : {QStringLiteral("--platform <platformName[:options]>"),
+                                QStringLiteral("--reverse"), QStringLiteral("--style <style>")}) {
+        QVERIFY2(helpAll.contains(line), qPrintable(helpAll));
+        QVERIFY2(!help.contains(line), qPrintable(help));
+    }
+    for (const QString &own : {QStringLiteral("-?, -h, --help"), QStringLiteral("--help-all"),
+                               QStringLiteral("--capture <file>")}) {
+        QVERIFY2(help.contains(own), qPrintable(help));
+        QVERIFY2(helpAll.contains(own), qPrintable(helpAll));
+    }
+}
+
+void CommandLineTest::captureFormatByName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");
+
+    QTest::newRow("png") << "frame.png" << QByteArray("png");
+    QTest::newRow("jpg") << "frame.jpg" << QByteArray("jpg");
+    QTest::newRow("upper case") << "FRAME.BMP" << QByteArray("bmp");
+    QTest::newRow("no suffix") << "/dev/stdout" << QByteArray("png");
+    QTest::newRow("a dot in a folder's name") << "out.d/frame" << QByteArray("png");
+    QTest::newRow("gif, which Qt only reads") << "frame.gif" << QByteArray();
+    QTest::newRow("text") << "frame.txt" << QByteArray();
+}
+
+void CommandLineTest::captureFormatByName()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
+    CommandLine commandLine;
+    const bool parsed = commandLine.parse(QStringList{"stencil-outlining", "--capture", file});
+    QCOMPARE(parsed, !format.isEmpty());
+    if (parsed) {
+        QCOMPARE(commandLine.settings().captureFormat, format);
+        return;
+    }
+    QVERIFY2(commandLine.error().contains(file) && commandLine.error().contains("png, "),
+             qPrintable(commandLine.error()));
+}
+
+void CommandLineTest::argumentsMustReadBackAsTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f""e.png") << QString();
+    QTest::newRow("not UTF-8") << QByteArray("bad\xff\xfe.png")
+                               << QStringLiteral("\"bad\\xff\\xfe.png\" is not text");
+}
+
+// Names are read as UTF-8, the encoding of every current Linux locale.
+void CommandLineTest::argumentsMustReadBackAsTheirBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, refusal);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QTextCodec *const systemCodec = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    const auto restore = qScopeGuard([&] { QTextCodec::setCodecForLocale(systemCodec); });
+#endif
+    QByteArray program("stencil-outlining");
+    QByteArray option("--capture");
+    char *argv[] = {program.data(), option.data(), file.data()};
+    CommandLine commandLine;
+    const bool parsed = commandLine.parse(3, argv);
+    QCOMPARE(parsed, refusal.isEmpty());
+    if (parsed)
+        QCOMPARE(QFile::encodeName(commandLine.settings().captureFile), file);
+    else
+        QVERIFY2(commandLine.error().contains(refusal), qPrintable(commandLine.error()));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "cli/QtOptions.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <cmath>
 
 namespace {
@@ -22,10 +27,50 @@ bool isNumber(const QString &text)
     return number;
 }
 
+// An option's name as written, with one or two leading dashes: options are
+// read as words after a single dash too, as Qt's own are.
+QString optionName(const QString &argument)
+{
+    if (argument.startsWith(QLatin1String("--")))
+        return argument.mid(2);
+    if (argument.startsWith(QLatin1Char('-')))
+        return argument.mid(1);
+    return QString();
+}
+
+// Printable ASCII as it is and every other byte as \xNN, since the text
+// cannot be shown in the system's encoding.
+QString escaped(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7f && code != '\\')
+            text += QLatin1Char(byte);
+        else
+            text += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+QString writableImageFormats()
+{
+    QStringList formats;
+    for (const QByteArray &format : QImageWriter::supportedImageFormats())
+        formats << QString::fromLatin1(format);
+    return formats.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 CommandLine::CommandLine()
-    : viewOption(QStringLiteral("view"),
+    : helpOption({QStringLiteral("?"), QStringLiteral("h"), QStringLiteral("help")},
+                 QStringLiteral("Displays help on commandline options.")),
+      helpAllOption(QStringLiteral("help-all"),
+                    QStringLiteral("Displays help including Qt specific options.")),
+      versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                    QStringLiteral("Displays version information.")),
+      viewOption(QStringLiteral("view"),
                  QStringLiteral("Start showing <view>: frame, stencil, shell, band, pick or "
                                 "field, or its key, 1 to 6."),
                  QStringLiteral("view"), QStringLiteral("frame")),
@@ -50,8 +95,9 @@ CommandLine::CommandLine()
                          QStringLiteral("pixels"),
                          QString::number(ScreenSpaceOutline::defaultWidth)),
       captureOption(QStringLiteral("capture"),
-                    QStringLiteral("Draw one frame, write it to <file> as PNG and exit, "
-                                   "with no window on the screen."),
+                    QStringLiteral("Draw one frame, write it to <file> in the image format "
+                                   "its suffix names (PNG without one) and exit, with no "
+                                   "window on the screen."),
                     QStringLiteral("file")),
       benchmarkOption(benchmarkName,
                       QStringLiteral("Orbit the camera for <seconds> (10 if left out) after a "
@@ -63,43 +109,77 @@ CommandLine::CommandLine()
                                            "to <file>, as JSON or, for a .csv name, CSV."),
                             QStringLiteral("file"))
 {
-    parser.setApplicationDescription(
+    describeOptions(parser);
+    // Qt's options are single-dash words (-platform xcb), which must not be
+    // read as a cluster of one-letter options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(QtOptions::all(false));
+}
+
+void CommandLine::describeOptions(QCommandLineParser &described) const
+{
+    described.setApplicationDescription(
         QStringLiteral("Shows a house and a spruce tree under one light; the one you click "
                        "gets an orange outline, drawn with the stencil buffer, and three "
                        "lines of greeting text."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOptions({viewOption, selectOption, sizeOption, outlineOption, outlineWidthOption,
-                       captureOption, benchmarkOption, benchmarkOutputOption});
+    // -? as on Windows, everywhere: a user who tries it gets help, not a window.
+    described.addOptions({helpOption, helpAllOption, versionOption, viewOption, selectOption,
+                          sizeOption, outlineOption, outlineWidthOption, captureOption,
+                          benchmarkOption, benchmarkOutputOption});
+}
+
+QString CommandLine::helpText(bool withQtOptions) const
+{
+    if (!withQtOptions)
+        return parser.helpText();
+    QCommandLineParser all;
+    describeOptions(all);
+    all.addOptions(QtOptions::all(true));
+    return all.helpText();
 }
 
 CommandLine::Run CommandLine::answeredAlone(const QStringList &arguments)
 {
-    static const QStringList help = {QStringLiteral("-h"), QStringLiteral("--help"),
-                                     QStringLiteral("--help-all")};
-    static const QStringList version = {QStringLiteral("-v"), QStringLiteral("--version")};
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--"))
             break;
-        if (help.contains(argument))
+        const QString name = optionName(argument);
+        if (name == QLatin1String("?") || name == QLatin1String("h") ||
+            name == QLatin1String("help"))
             return Run::Help;
-        if (version.contains(argument))
+        if (name == QLatin1String("help-all"))
+            return Run::HelpAll;
+        if (name == QLatin1String("v") || name == QLatin1String("version"))
             return Run::Version;
     }
     return Run::Window;
 }
 
+bool CommandLine::parse(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        const QByteArray bytes(argv[index]);
+        const QString argument = QFile::decodeName(bytes);
+        if (QFile::encodeName(argument) != bytes)
+            return fail(QStringLiteral("\"%1\" is not text in this system's encoding")
+                            .arg(escaped(bytes)));
+        arguments << argument;
+    }
+    return parse(arguments);
+}
+
 bool CommandLine::parse(const QStringList &arguments)
 {
+    chosenRun = answeredAlone(arguments);
+    if (chosenRun != Run::Window)
+        return true;
     if (!parser.parse(withBenchmarkLength(arguments))) {
         QString text = parser.errorText();
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
         return fail(text);
     }
-    chosenRun = answeredAlone(arguments);
-    if (chosenRun != Run::Window)
-        return true;
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\"")
                         .arg(parser.positionalArguments().constFirst()));
@@ -167,6 +247,11 @@ bool CommandLine::readSettings()
         chosen.captureFile = parser.value(captureOption);
         if (chosen.captureFile.isEmpty())
             return fail(QStringLiteral("--capture needs a file name"));
+        chosen.captureFormat = imageFormatFor(chosen.captureFile);
+        if (chosen.captureFormat.isEmpty())
+            return fail(QStringLiteral("--capture writes the image format its file's suffix "
+                                       "names (%1, or PNG without a suffix), not \"%2\"")
+                            .arg(writableImageFormats(), chosen.captureFile));
         chosenRun = Run::Capture;
     }
     if (benchmark) {
@@ -228,6 +313,14 @@ bool CommandLine::parseSize(const QString &text, QSize *size)
         return false;
     *size = QSize(width, height);
     return true;
+}
+
+QByteArray CommandLine::imageFormatFor(const QString &fileName)
+{
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (suffix.isEmpty())
+        return QByteArrayLiteral("png");
+    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
 }
 
 QString CommandLine::errorLine(const QString &what)

@@ -11,8 +11,9 @@
 
 // The viewer's options, read with Qt's own parser: how the window starts
 // (view, selection, size), and the two runs that end by themselves, a
-// capture of one frame to PNG and a benchmark. Qt's own options (-platform,
-// …) are taken out by the application object before these are read.
+// capture of one frame to an image file and a benchmark. They are read before
+// any application object exists, so that a mistake is told without a window
+// system; Qt's own options (-platform, …) are taken and left to Qt.
 class CommandLine
 {
 public:
@@ -22,6 +23,7 @@ public:
         Capture,
         Benchmark,
         Help,
+        HelpAll, // with Qt's own options
         Version
     };
 
@@ -32,6 +34,7 @@ public:
         QSize size{512, 512};
         OutlineStyle outline;
         QString captureFile;
+        QByteArray captureFormat; // Qt's name of the image format, by the file's suffix
         double benchmarkSeconds = 10.0;
         QString benchmarkOutput;
     };
@@ -41,18 +44,21 @@ public:
 
     CommandLine();
 
-    // Help or Version when the arguments ask for one of them (the first
-    // asked), which is answered before any window system is needed and
-    // whatever else the arguments hold; Window otherwise.
+    // Help, HelpAll or Version when the arguments ask for one of them (the
+    // first asked), which is answered whatever else the arguments hold;
+    // Window otherwise.
     static Run answeredAlone(const QStringList &arguments);
 
     // False when the arguments are not understood; error() then says why.
     bool parse(const QStringList &arguments);
+    // The process's own arguments, each of which must read back as the same
+    // bytes: a file name in another encoding would be written under another name.
+    bool parse(int argc, char *argv[]);
     Run run() const { return chosenRun; }
     const Settings &settings() const { return chosen; }
     // One line naming the problem, with the hint to ask for help.
     QString error() const { return problem; }
-    QString helpText() const { return parser.helpText(); }
+    QString helpText(bool withQtOptions = false) const;
 
     // A view by name ("frame", …, "field") or number (1 to 6).
     static bool parseView(const QString &text, PassViews::View *view);
@@ -60,16 +66,23 @@ public:
     static bool parseOutline(const QString &text, OutlineStyle *style);
     // "WxH" with both sides from 1 to maximumSide.
     static bool parseSize(const QString &text, QSize *size);
+    // The image format a file name asks for by its suffix, PNG when it has
+    // none; empty when Qt writes no such format.
+    static QByteArray imageFormatFor(const QString &fileName);
     // How every problem with the command line is told: one line, with the
     // program's name and the hint to ask for help.
     static QString errorLine(const QString &what);
 
 private:
     static QStringList withBenchmarkLength(const QStringList &arguments);
+    void describeOptions(QCommandLineParser &described) const;
     bool readSettings();
     bool fail(const QString &what);
 
     QCommandLineParser parser;
+    const QCommandLineOption helpOption;
+    const QCommandLineOption helpAllOption;
+    const QCommandLineOption versionOption;
     const QCommandLineOption viewOption;
     const QCommandLineOption selectOption;
     const QCommandLineOption sizeOption;

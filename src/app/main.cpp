@@ -1,15 +1,20 @@
 #include "app/CommandLine.h"
 #include "app/FrameBenchmark.h"
 #include "app/Widget.h"
+#include "cli/FrameCapture.h"
+#include "cli/HeldMessages.h"
+#include "cli/OutputFile.h"
+#include "render/FramebufferLimit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QSaveFile>
-#include <QTextStream>
+#include <QScreen>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 // Read by the drivers of hybrid-graphics machines on Windows to run the program
 // on the discrete GPU; without effect elsewhere.
@@ -48,46 +53,60 @@ void complain(const QString &what)
     print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + what);
 }
 
-QString cannotWrite(const QFileDevice &file)
+int answer(const CommandLine &commandLine)
 {
-    return QStringLiteral("cannot write \"%1\": %2").arg(file.fileName(), file.errorString());
-}
-
-QStringList argumentsOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int index = 0; index < argc; ++index)
-        arguments << QString::fromLocal8Bit(argv[index]);
-    return arguments;
-}
-
-int answer(CommandLine::Run run)
-{
-    if (run == CommandLine::Run::Version)
+    if (commandLine.run() == CommandLine::Run::Version)
         print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') +
                           QCoreApplication::applicationVersion());
     else
-        std::fputs(qPrintable(CommandLine().helpText()), stdout);
+        std::fputs(qPrintable(commandLine.helpText(commandLine.run() ==
+                                                   CommandLine::Run::HelpAll)),
+                   stdout);
     return 0;
 }
 
-// --help and --version need no window system, so they are answered by a
-// core application, which leaves Qt's window-system options unread.
-int answerHelpOrVersion(int argc, char *argv[], CommandLine::Run run)
+// Help and the version need no window system; the usage line takes the
+// program's name from a core application.
+int answerHelpOrVersion(int argc, char *argv[], const CommandLine &commandLine)
 {
     QCoreApplication application(argc, argv);
-    describeApplication();
-    return answer(run);
+    return answer(commandLine);
 }
 
-// Opened before any window, so that a path that cannot be written stops the
-// program at once; written only when everything it holds is ready, so that a
-// failure leaves no half-written file.
-bool openOutput(QSaveFile &file)
+// Qt's platform plugin aborts with several lines where the window system
+// cannot be reached (no display): the program says so in one.
+std::unique_ptr<QApplication> connectToWindowSystem(int &argc, char *argv[])
 {
-    if (file.open(QIODevice::WriteOnly))
+    const HeldMessages platformSays(QStringLiteral("cannot open a window"));
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// Opened before any window, so that a name that cannot be written stops the
+// program at once.
+bool openOutput(OutputFile &file)
+{
+    if (file.open())
         return true;
-    print(stderr, CommandLine::errorLine(cannotWrite(file)));
+    print(stderr, CommandLine::errorLine(file.error()));
+    return false;
+}
+
+// A window larger than the driver draws would show nothing, or capture a
+// black picture: such a size is refused before the window is shown. The
+// framebuffers made to find out leave Qt's lines about them behind.
+bool fitsTheDriver(const Widget &widget, const QSize &size)
+{
+    // The widget takes its screen's pixel ratio only once it is shown.
+    const QSize device = size * widget.screen()->devicePixelRatio();
+    HeldMessages qtSays(QStringLiteral("cannot draw"));
+    const QString shortfall = FramebufferLimit::shortfall(device, widget.format());
+    if (shortfall.isEmpty())
+        return true;
+    qtSays.drop();
+    complain(QStringLiteral("cannot draw a window of %1x%2 here: %3")
+                 .arg(size.width())
+                 .arg(size.height())
+                 .arg(shortfall));
     return false;
 }
 
@@ -97,33 +116,29 @@ void reportMissingOpenGL()
                             "offer"));
 }
 
-int capture(Widget &widget, const QString &fileName)
+int capture(Widget &widget, const CommandLine::Settings &settings)
 {
-    QSaveFile file(fileName);
+    OutputFile file(settings.captureFile);
     if (!openOutput(file))
         return 2;
-    // The window exists for its context but never reaches the screen.
-    widget.setAttribute(Qt::WA_DontShowOnScreen);
-    widget.show();
-    const QImage frame = widget.grabFramebuffer();
+    FrameCapture frame(widget);
     if (!widget.showsScene()) {
         reportMissingOpenGL();
         return 1;
     }
-    // What the window shows, which has no alpha of its own.
-    if (!frame.convertToFormat(QImage::Format_RGB32).save(&file, "PNG") || !file.commit()) {
-        complain(cannotWrite(file));
+    if (!frame.isDrawn() || !frame.write(file, settings.captureFormat)) {
+        complain(frame.error());
         return 1;
     }
     return 0;
 }
 
-bool writeRecord(const BenchmarkRecord &record, QSaveFile &file)
+bool writeRecord(const BenchmarkRecord &record, OutputFile &file)
 {
     const bool csv =
         QFileInfo(file.fileName()).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-    const bool written = csv ? record.writeCsv(file) : record.writeJson(file);
-    return written && file.commit();
+    const bool written = csv ? record.writeCsv(file.device()) : record.writeJson(file.device());
+    return written ? file.commit() : file.abandon(QStringLiteral("the record was cut short"));
 }
 
 // Frames come as fast as the GPU draws them, not at the display's rate.
@@ -140,7 +155,7 @@ void drawWithoutWaitingForTheDisplay(Widget &widget)
 
 int benchmark(QApplication &application, Widget &widget, const CommandLine::Settings &settings)
 {
-    QSaveFile output(settings.benchmarkOutput);
+    OutputFile output(settings.benchmarkOutput);
     if (!settings.benchmarkOutput.isEmpty() && !openOutput(output))
         return 2;
     drawWithoutWaitingForTheDisplay(widget);
@@ -152,7 +167,7 @@ int benchmark(QApplication &application, Widget &widget, const CommandLine::Sett
     QObject::connect(&run, &FrameBenchmark::finished, &application, [&] {
         std::fputs(qPrintable(run.record().table()), stdout);
         if (!settings.benchmarkOutput.isEmpty() && !writeRecord(run.record(), output)) {
-            complain(cannotWrite(output));
+            complain(output.error());
             application.exit(1);
             return;
         }
@@ -166,18 +181,19 @@ int benchmark(QApplication &application, Widget &widget, const CommandLine::Sett
 
 int main(int argc, char *argv[])
 {
-    const CommandLine::Run answered = CommandLine::answeredAlone(argumentsOf(argc, argv));
-    if (answered != CommandLine::Run::Window)
-        return answerHelpOrVersion(argc, argv, answered);
-
-    Widget::prepareApplicationFormat();
-    QApplication application(argc, argv);
     describeApplication();
     CommandLine commandLine;
-    if (!commandLine.parse(QCoreApplication::arguments())) {
+    if (!commandLine.parse(argc, argv)) {
         print(stderr, commandLine.error());
         return 2;
     }
+    const CommandLine::Run run = commandLine.run();
+    if (run == CommandLine::Run::Help || run == CommandLine::Run::HelpAll ||
+        run == CommandLine::Run::Version)
+        return answerHelpOrVersion(argc, argv, commandLine);
+
+    Widget::prepareApplicationFormat();
+    const std::unique_ptr<QApplication> application = connectToWindowSystem(argc, argv);
     // Wayland compositors match the window to the installed desktop entry by
     // this name, and take the icon from there.
     QGuiApplication::setDesktopFileName(QStringLiteral(VIEWER_APP_ID));
@@ -186,22 +202,17 @@ int main(int argc, char *argv[])
     const CommandLine::Settings &settings = commandLine.settings();
     Widget widget;
     widget.setFormat(Widget::requestedFormat());
+    if (!fitsTheDriver(widget, settings.size))
+        return 1;
     widget.resize(settings.size);
     widget.showView(settings.view);
     widget.selectObject(settings.houseSelected);
     widget.setOutlineStyle(settings.outline);
 
-    switch (commandLine.run()) {
-    case CommandLine::Run::Capture:
-        return capture(widget, settings.captureFile);
-    case CommandLine::Run::Benchmark:
-        return benchmark(application, widget, settings);
-    case CommandLine::Run::Help:
-    case CommandLine::Run::Version:
-        return answer(commandLine.run());
-    case CommandLine::Run::Window:
-        break;
-    }
+    if (run == CommandLine::Run::Capture)
+        return capture(widget, settings);
+    if (run == CommandLine::Run::Benchmark)
+        return benchmark(*application, widget, settings);
     widget.show();
-    return application.exec();
+    return application->exec();
 }
