@@ -1,8 +1,11 @@
 // The real executable's command line, on an X server of the test's own that
 // records every window mapped on it: --help and --version answer and show
-// nothing, a bad argument list stops with one line and writes nothing, a
-// capture equals a grab of the window showing the same view, and a benchmark
-// prints its table and writes a file a JSON reader takes.
+// nothing, a bad argument list stops with one line and writes nothing, also
+// without a display, a capture equals a grab of the window showing the same
+// view and writes devices and FIFOs in place, and a benchmark prints its table
+// and writes a file a JSON reader takes.
+#include "SpecialFiles.h"
+#include "StopProcess.h"
 #include "ViewerProcess.h"
 #include "ViewerWindow.h"
 #include "XvfbServer.h"
@@ -13,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <X11/Xlib.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -60,9 +65,15 @@ private:
 struct Finished
 {
     int status = -1;
+    QByteArray outputBytes;
     QString output;
     QString errors;
 };
+
+bool isOneLine(const QString &text)
+{
+    return text.count(QLatin1Char('\n')) == 1 && text.endsWith(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -83,8 +94,16 @@ private slots:
     void tooOldOpenGLWritesNothing_data();
     void tooOldOpenGLWritesNothing();
     void passTimesAddUpToTheFrame();
+    void withoutADisplay_data();
+    void withoutADisplay();
+    void outputToDevicesInPlace_data();
+    void outputToDevicesInPlace();
+    void captureThroughAFifo();
+    void sizeTheDriverCannotDraw_data();
+    void sizeTheDriverCannotDraw();
 
 private:
+    // `settings` are NAME=value; a NAME alone removes the variable.
     Finished run(const QStringList &arguments, const QStringList &settings = {});
     // The file and any temporary one written on the way to it.
     QStringList filesStartingWith(const QString &name) const
@@ -119,15 +138,20 @@ Finished CommandLineRunTest::run(const QStringList &arguments, const QStringList
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Qt warns on its error output when this is missing.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), files.path());
-    for (const QString &setting : settings)
-        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    for (const QString &setting : settings) {
+        if (setting.contains(QLatin1Char('=')))
+            environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        else
+            environment.remove(setting);
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VIEWER_EXECUTABLE), arguments);
     Finished finished;
     if (!process.waitForFinished(120000))
         return finished;
     finished.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    finished.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    finished.outputBytes = process.readAllStandardOutput();
+    finished.output = QString::fromLocal8Bit(finished.outputBytes);
     finished.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return finished;
 }
@@ -138,6 +162,9 @@ void CommandLineRunTest::helpAndVersionOpenNoWindow_data()
     QTest::addColumn<QString>("printed");
 
     QTest::newRow("--help") << QStringList{"--help"} << "Usage: ";
+    QTest::newRow("-?") << QStringList{"-?"} << "Usage: ";
+    QTest::newRow("--help-all") << QStringList{"--help-all"}
+                                << "--platform <platformName[:options]>";
     QTest::newRow("-h with other options") << QStringList{"--size", "300x300", "-h"} << "--capture";
     QTest::newRow("--version") << QStringList{"--version"}
                                << QStringLiteral("stencil-outlining " VIEWER_VERSION "\n");
@@ -176,6 +203,12 @@ void CommandLineRunTest::badInputStopsWithOneLine_data()
         << QStringList{"--benchmark", "1", "--benchmark-output",
                        files.filePath(QStringLiteral("missing/times.json"))}
         << "missing/times.json";
+    QTest::newRow("capture to a folder") << QStringList{"--capture", files.path()} << "directory";
+    QTest::newRow("capture in a format Qt cannot write")
+        << QStringList{"--capture", files.filePath(QStringLiteral("refused.gif"))}
+        << "refused.gif";
+    QTest::newRow("record to a folder")
+        << QStringList{"--benchmark", "1", "--benchmark-output", files.path()} << "directory";
     QTest::newRow("Qt's option, then a bad one")
         << QStringList{"-platform", "xcb", "--capture", capture, "--select", "car"} << "--select";
 }
@@ -186,8 +219,7 @@ void CommandLineRunTest::badInputStopsWithOneLine()
     QFETCH(QString, named);
     const Finished finished = run(arguments);
     QVERIFY2(finished.status > 0, qPrintable(finished.errors));
-    QVERIFY2(finished.errors.count(QLatin1Char('\n')) == 1 && finished.errors.endsWith('\n'),
-             qPrintable(finished.errors));
+    QVERIFY2(isOneLine(finished.errors), qPrintable(finished.errors));
     QVERIFY2(finished.errors.contains(named), qPrintable(finished.errors));
     QVERIFY2(finished.errors.contains(QStringLiteral("try --help")), qPrintable(finished.errors));
     QCOMPARE(finished.output, QString());
@@ -344,6 +376,145 @@ void CommandLineRunTest::passTimesAddUpToTheFrame()
                                 .arg(passes)
                                 .arg(whole)));
     }
+}
+
+// Only a run that opens a window needs a display; without one, it says so in
+// one line, where Qt's platform plugin would abort with several.
+void CommandLineRunTest::withoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("unknown option") << QStringList{"--nonexistent"} << 2 << "" << "nonexistent";
+    QTest::newRow("unknown letter") << QStringList{"-x"} << 2 << "" << "'x'";
+    QTest::newRow("bad value") << QStringList{"--view", "9"} << 2 << "" << "--view";
+    QTest::newRow("window") << QStringList{"--view", "2"} << 1 << "" << "cannot open a window";
+    QTest::newRow("benchmark") << QStringList{"--benchmark"} << 1 << ""
+                               << "cannot open a window";
+    QTest::newRow("capture") << QStringList{"--capture",
+                                            files.filePath(QStringLiteral("refused.png"))}
+                             << 1 << "" << "cannot open a window";
+    QTest::newRow("help with Qt's options")
+        << QStringList{"--help-all"} << 0 << "--platform <platformName[:options]>" << "";
+    QTest::newRow("-?") << QStringList{"-?"} << 0 << "Usage: " << "";
+}
+
+void CommandLineRunTest::withoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, printed);
+    QFETCH(QString, told);
+    const Finished finished = run(arguments, {"DISPLAY", "WAYLAND_DISPLAY"});
+    QTEST(finished.status, "status");
+    QVERIFY2(finished.output.contains(printed), qPrintable(finished.output));
+    if (told.isEmpty()) {
+        QCOMPARE(finished.errors, QString());
+    } else {
+        QVERIFY2(isOneLine(finished.errors), qPrintable(finished.errors));
+        QVERIFY2(finished.errors.startsWith(QStringLiteral("stencil-outlining: ")) &&
+                     finished.errors.contains(told),
+                 qPrintable(finished.errors));
+    }
+    QCOMPARE(filesStartingWith(QStringLiteral("refused")), QStringList());
+}
+
+// A device is written, never replaced by a file of the picture.
+void CommandLineRunTest::outputToDevicesInPlace_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told");
+
+    const QString nullDevice = specialfiles::nullDevice(files.path());
+    const QString fullDevice = specialfiles::fullDevice(files.path());
+    if (nullDevice.isEmpty() || fullDevice.isEmpty())
+        QSKIP("cannot make device nodes here");
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("capture to the null device")
+        << QStringList{"--capture", nullDevice} << nullDevice << 0 << "";
+    QTest::newRow("capture to a full device")
+        << QStringList{"--capture", fullDevice} << fullDevice << 1 << noSpace;
+    QTest::newRow("record to a full device")
+        << QStringList{"--benchmark", "0.1", "--benchmark-output", fullDevice} << fullDevice << 1
+        << noSpace;
+    QTest::newRow("capture to standard output")
+        << QStringList{"--capture", "/dev/stdout"} << "/dev/stdout" << 0 << "";
+}
+
+void CommandLineRunTest::outputToDevicesInPlace()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, device);
+    QFETCH(QString, told);
+    const QString kind = specialfiles::kindOf(device);
+    const Finished finished = run(arguments);
+    QTEST(finished.status, "status");
+    QCOMPARE(specialfiles::kindOf(device), kind);
+    if (told.isEmpty()) {
+        QCOMPARE(finished.errors, QString());
+    } else {
+        QVERIFY2(isOneLine(finished.errors), qPrintable(finished.errors));
+        QVERIFY2(finished.errors.contains(device) && finished.errors.contains(told),
+                 qPrintable(finished.errors));
+    }
+    if (device == QLatin1String("/dev/stdout"))
+        QCOMPARE(QImage::fromData(finished.outputBytes, "PNG").size(), QSize(512, 512));
+}
+
+// As `stencil-outlining --capture pipe & display < pipe` has it.
+void CommandLineRunTest::captureThroughAFifo()
+{
+    const QString fifo = files.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+    const Finished finished = run({"--capture", fifo, "--size", "300x200"});
+    const bool read = reader.waitForFinished(60000);
+    stopProcess(reader);
+    QVERIFY2(finished.status == 0, qPrintable(finished.errors));
+    QVERIFY(read);
+    QCOMPARE(QImage::fromData(reader.readAllStandardOutput(), "PNG").size(), QSize(300, 200));
+    QCOMPARE(specialfiles::kindOf(fifo), QStringLiteral("fifo"));
+}
+
+// Refused before the window is shown, where a capture would otherwise write a
+// black picture.
+void CommandLineRunTest::sizeTheDriverCannotDraw_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("told");
+
+    const QStringList capture = {"--capture", files.filePath(QStringLiteral("refused.png"))};
+    // llvmpipe reports every limit at 16384 but has no memory for 16384 ×
+    // 16384 pixels at four samples, and completes the framebuffer regardless.
+    QTest::newRow("beyond its memory") << capture + QStringList{"--size", "16384x16384"}
+                                       << QStringList() << "could not make a framebuffer";
+    QTest::newRow("beyond its limits at scale 2")
+        << capture + QStringList{"--size", "9000x300"} << QStringList{"QT_SCALE_FACTOR=2"}
+        << "18000 × 600 device pixels";
+    QTest::newRow("a window beyond its limits")
+        << QStringList{"--size", "9000x300"} << QStringList{"QT_SCALE_FACTOR=2"}
+        << "18000 × 600 device pixels";
+}
+
+void CommandLineRunTest::sizeTheDriverCannotDraw()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, settings);
+    QFETCH(QString, told);
+    const Finished finished = run(arguments, settings);
+    QCOMPARE(finished.status, 1);
+    QVERIFY2(isOneLine(finished.errors), qPrintable(finished.errors));
+    QVERIFY2(finished.errors.startsWith(QStringLiteral("stencil-outlining: cannot draw")) &&
+                 finished.errors.contains(told),
+             qPrintable(finished.errors));
+    QCOMPARE(watcher->newlyMapped(), 0);
+    QCOMPARE(filesStartingWith(QStringLiteral("refused")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(CommandLineRunTest)

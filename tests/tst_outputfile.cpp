@@ -1,6 +1,7 @@
 // A file the user names for output is written as they meant it: a regular
 // file replaced whole or not at all, a device or a FIFO written in place and
 // never replaced, anything else refused, and a failed write told.
+#include "SpecialFiles.h"
 #include "cli/OutputFile.h"
 
 #include <QTemporaryDir>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -18,25 +18,6 @@ namespace {
 
 const QByteArray written = QByteArrayLiteral("the new content\n");
 const QByteArray earlier = QByteArrayLiteral("what was there before\n");
-
-// What a name stands for, by stat(), which follows symbolic links.
-QString kindOf(const QString &path)
-{
-    struct stat status = {};
-    if (stat(QFile::encodeName(path).constData(), &status) != 0)
-        return QStringLiteral("missing");
-    if (S_ISREG(status.st_mode))
-        return QStringLiteral("regular");
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("directory");
-    if (S_ISCHR(status.st_mode))
-        return QStringLiteral("character device");
-    if (S_ISFIFO(status.st_mode))
-        return QStringLiteral("fifo");
-    if (S_ISSOCK(status.st_mode))
-        return QStringLiteral("socket");
-    return QStringLiteral("other");
-}
 
 bool isSymbolicLink(const QString &path)
 {
@@ -88,10 +69,6 @@ private slots:
     void fifoIsWrittenInPlace();
 
 private:
-    // The device `major`:`minor` made in the test's folder where the test
-    // may make device nodes (as root), so that a fault never reaches the
-    // system's own; else the system's `fallback`, which the test cannot replace.
-    QString characterDevice(unsigned major, unsigned minor, const QString &fallback);
     // Makes what a row's name stands for; false when it cannot be made here.
     bool prepare(const QString &what, QString *path);
 
@@ -112,22 +89,12 @@ void OutputFileTest::cleanup()
     socket = -1;
 }
 
-QString OutputFileTest::characterDevice(unsigned major, unsigned minor, const QString &fallback)
-{
-    if (geteuid() != 0)
-        return fallback;
-    const QString path = folder->filePath(QStringLiteral("device"));
-    if (mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(major, minor)) != 0)
-        return QString();
-    return path;
-}
-
 bool OutputFileTest::prepare(const QString &what, QString *path)
 {
     if (what == "null device")
-        *path = characterDevice(1, 3, QStringLiteral("/dev/null"));
+        *path = specialfiles::nullDevice(folder->path());
     else if (what == "full device")
-        *path = characterDevice(1, 7, QStringLiteral("/dev/full"));
+        *path = specialfiles::fullDevice(folder->path());
     else if (what == "socket")
         *path = (socket = boundSocket(folder->filePath(QStringLiteral("socket")))) >= 0
                     ? folder->filePath(QStringLiteral("socket"))
@@ -196,7 +163,7 @@ void OutputFileTest::writesWhatTheNameIs()
                  qPrintable(file.error()));
         QVERIFY2(file.error().contains(told), qPrintable(file.error()));
     }
-    QCOMPARE(kindOf(path), kindAfter);
+    QCOMPARE(specialfiles::kindOf(path), kindAfter);
     if (kindAfter == QLatin1String("regular"))
         QCOMPARE(contentOf(path), written);
     if (what == QLatin1String("link to a regular file"))
@@ -232,7 +199,7 @@ void OutputFileTest::fifoIsWrittenInPlace()
     const ssize_t length = ::read(reader, read.data(), size_t(read.size()));
     ::close(reader);
     QCOMPARE(read.left(int(length)), written);
-    QCOMPARE(kindOf(path), QStringLiteral("fifo"));
+    QCOMPARE(specialfiles::kindOf(path), QStringLiteral("fifo"));
 }
 
 QTEST_GUILESS_MAIN(OutputFileTest)
