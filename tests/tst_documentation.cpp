@@ -53,7 +53,7 @@ QString option(const QString &name, const QString &value = QString())
 QStringList optionsInHelp(const QString &help)
 {
     QStringList options;
-    const QRegularExpression spelled(QStringLiteral("(-{1,2}[a-z][a-z-]*)(?: <([^>]+)>)?"));
+    const QRegularExpression spelled(QStringLiteral("(-\\?|-{1,2}[a-z][a-z-]*)(?: <([^>]+)>)?"));
     for (const QString &line : help.split(QLatin1Char('\n'))) {
         if (!line.startsWith(QLatin1String("  -")))
             continue;
