@@ -67,6 +67,7 @@ private slots:
     void writesWhatTheNameIs();
     void failedWriteLeavesTheFileAsItWas();
     void fifoIsWrittenInPlace();
+    void descriptorIsWrittenThrough();
 
 private:
     // Makes what a row's name stands for; false when it cannot be made here.
@@ -200,6 +201,23 @@ void OutputFileTest::fifoIsWrittenInPlace()
     ::close(reader);
     QCOMPARE(read.left(int(length)), written);
     QCOMPARE(specialfiles::kindOf(path), QStringLiteral("fifo"));
+}
+
+// As `--capture /dev/stdout >> file` has it: the shell's file keeps what it
+// had, and gets the output after it.
+void OutputFileTest::descriptorIsWrittenThrough()
+{
+    QString path;
+    QVERIFY(prepare(QStringLiteral("regular file"), &path));
+    const int appending = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(appending >= 0);
+    OutputFile file(QStringLiteral("/dev/fd/%1").arg(appending));
+    QVERIFY2(file.open(), qPrintable(file.error()));
+    QCOMPARE(file.device().write(written), qint64(written.size()));
+    QVERIFY2(file.commit(), qPrintable(file.error()));
+    // Still the program's to close.
+    QCOMPARE(::close(appending), 0);
+    QCOMPARE(contentOf(path), earlier + written);
 }
 
 QTEST_GUILESS_MAIN(OutputFileTest)

@@ -6,10 +6,43 @@
 #include <sys/stat.h>
 #endif
 
+namespace {
+
+// /dev/stdout, /dev/fd/3 and their like name a descriptor that the program
+// already holds, and are written through it, as shells do: opening the name
+// anew would check its target's permissions again, and replace or truncate
+// a file that the shell appends to. -1 for any other name.
+int descriptorNamed(const QString &name)
+{
+#ifdef Q_OS_UNIX
+    if (name == QLatin1String("/dev/stdout"))
+        return 1;
+    if (name == QLatin1String("/dev/stderr"))
+        return 2;
+    for (const QLatin1String folder : {QLatin1String("/dev/fd/"), QLatin1String("/proc/self/fd/")}) {
+        bool number = false;
+        const int descriptor = name.startsWith(folder) ? name.mid(folder.size()).toInt(&number) : -1;
+        if (number && descriptor >= 0)
+            return descriptor;
+    }
+#else
+    Q_UNUSED(name)
+#endif
+    return -1;
+}
+
+} // namespace
+
 OutputFile::OutputFile(const QString &name) : name(name), whole(name), stream(name) {}
 
 bool OutputFile::open()
 {
+    const int descriptor = descriptorNamed(name);
+    if (descriptor >= 0) {
+        streaming = true;
+        return stream.open(descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+               fail(stream.errorString());
+    }
     switch (kindOf(name)) {
     case Kind::Missing:
     case Kind::Regular:

@@ -9,9 +9,9 @@ class QIODevice;
 // A file the user names for the program's output, written as they meant it.
 // A regular file, or a new one, is replaced whole once everything it holds
 // is written, so that a failure leaves the earlier file as it was. A
-// character device or a FIFO (/dev/stdout, /dev/null, a pipe) is written
-// directly and never replaced. A directory, a socket or a block device is
-// refused.
+// character device or a FIFO (/dev/null, a pipe) is written directly and
+// never replaced, as is a descriptor the program holds (/dev/stdout). A
+// directory, a socket or a block device is refused.
 class OutputFile
 {
 public:
