@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -45,6 +44,38 @@ const FrameFigures runFrames[] = {
 constexpr double runSeconds = 0.5;
 constexpr int runFrameCount = int(std::size(runFrames));
 
+// The run's summaries under their JSON keys, worked out by hand from
+// runFrames; a pass only over the frames where it ran.
+struct ExpectedSummary
+{
+    const char *name;
+    const char *key;
+    Summary summary;
+};
+const ExpectedSummary runSummaries[] = {
+    // Sorted: 0.0123456, 0.875, 1.2345678, 2.5; positions 1.5, 2.85, 2.97.
+    {"cpu", "cpu_ms", {4, 0.0123456, 1.0547839, 2.31018517, 2.462037034, 2.5}},
+    {"gpu", "gpu_ms", {4, 3.125, 4.75, 5.85, 5.97, 6.0}},
+    {"objects", "objects", {4, 1.5, 2.625, 3.425, 3.485, 3.5}},
+    {"labels", "labels", {0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+    {"outline", "outline", {4, 0.25, 0.625, 1.175, 1.235, 1.25}},
+    // 0.75 and 1.25: positions 0.5, 0.95, 0.99.
+    {"pick", "pick", {2, 0.75, 1.0, 1.225, 1.245, 1.25}},
+};
+
+// How the table names a summary's row: a pass that ran on fewer frames than
+// the run has says on how many.
+QString tableLabel(const ExpectedSummary &row)
+{
+    const QString key = row.key;
+    QString label = key == "cpu_ms"   ? QStringLiteral("CPU frame")
+                    : key == "gpu_ms" ? QStringLiteral("GPU frame")
+                                      : "GPU " + key;
+    if (row.summary.count < runFrameCount)
+        label += QString(" (%1 frames)").arg(row.summary.count);
+    return label;
+}
+
 BenchmarkRecord recordedRun()
 {
     BenchmarkRecord record;
@@ -66,12 +97,6 @@ QVector<std::optional<double>> csvOrder(const FrameFigures &figures)
     for (const std::optional<double> &pass : figures.passes)
         values << pass;
     return values;
-}
-
-// Read back to at least six significant digits.
-bool readsBackClose(double read, double written)
-{
-    return std::abs(read - written) <= 5e-6 * std::abs(written);
 }
 
 QByteArray jsonOf(const BenchmarkRecord &record)
@@ -229,22 +254,16 @@ private slots:
         QTEST(record.framesPerSecond(), "framesPerSecond");
     }
 
-    // The run's summaries under their JSON keys, worked out by hand from
-    // runFrames; a pass only over the frames where it ran.
     void summaries_data()
     {
         QTest::addColumn<QString>("key");
         addSummaryColumns();
-
-        // Sorted: 0.0123456, 0.875, 1.2345678, 2.5; positions 1.5, 2.85, 2.97.
-        QTest::newRow("cpu") << "cpu_ms" << 4 << 0.0123456 << 1.0547839 << 2.31018517 << 2.462037034
-                             << 2.5;
-        QTest::newRow("gpu") << "gpu_ms" << 4 << 3.125 << 4.75 << 5.85 << 5.97 << 6.0;
-        QTest::newRow("objects") << "objects" << 4 << 1.5 << 2.625 << 3.425 << 3.485 << 3.5;
-        QTest::newRow("labels") << "labels" << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("outline") << "outline" << 4 << 0.25 << 0.625 << 1.175 << 1.235 << 1.25;
-        // 0.75 and 1.25: positions 0.5, 0.95, 0.99.
-        QTest::newRow("pick") << "pick" << 2 << 0.75 << 1.0 << 1.225 << 1.245 << 1.25;
+        for (const ExpectedSummary &row : runSummaries) {
+            const Summary &summary = row.summary;
+            QTest::newRow(row.name)
+                << QString(row.key) << summary.count << summary.minimum << summary.median
+                << summary.percentile95 << summary.percentile99 << summary.maximum;
+        }
     }
 
     void summaryOfTheRun_data() { summaries_data(); }
@@ -334,27 +353,28 @@ private slots:
                 }
                 bool isNumber = false;
                 const double read = field.toDouble(&isNumber);
-                QVERIFY2(isNumber && readsBackClose(read, *written), qPrintable(where));
+                // The very double that was written, not a rounded one.
+                QVERIFY2(isNumber && read == *written, qPrintable(where));
             }
         }
     }
 
-    // Each summary row's label and its five figures from summaries_data(),
-    // rounded by hand to three decimals.
+    // The table's row of each summary that has figures: its label, and its
+    // five figures rounded to the table's three decimals.
     void tableRow_data()
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("figures");
-        QTest::newRow("cpu") << "CPU frame"
-                             << "0.012 1.055 2.310 2.462 2.500";
-        QTest::newRow("gpu") << "GPU frame"
-                             << "3.125 4.750 5.850 5.970 6.000";
-        QTest::newRow("objects") << "GPU objects"
-                                 << "1.500 2.625 3.425 3.485 3.500";
-        QTest::newRow("outline") << "GPU outline"
-                                 << "0.250 0.625 1.175 1.235 1.250";
-        QTest::newRow("pick on two frames") << "GPU pick (2 frames)"
-                                            << "0.750 1.000 1.225 1.245 1.250";
+        for (const ExpectedSummary &row : runSummaries) {
+            const Summary &summary = row.summary;
+            if (summary.count == 0)
+                continue;
+            QStringList figures;
+            for (const double figure : {summary.minimum, summary.median, summary.percentile95,
+                                        summary.percentile99, summary.maximum})
+                figures << QString::number(figure, 'f', 3);
+            QTest::newRow(row.name) << tableLabel(row) << figures.join(' ');
+        }
     }
 
     void tableRow()
