@@ -44,7 +44,7 @@ void FrameBenchmark::stop()
     disconnect(&widget, nullptr, this, nullptr);
 }
 
-void FrameBenchmark::onFrameTimed(const BenchmarkRecord::Frame &frame)
+void FrameBenchmark::onFrameTimed(quint64, const BenchmarkRecord::Frame &frame)
 {
     if (measuring)
         measured.add(frame);

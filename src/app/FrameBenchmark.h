@@ -33,7 +33,7 @@ signals:
 
 private slots:
     void onFrameSwapped();
-    void onFrameTimed(const BenchmarkRecord::Frame &frame);
+    void onFrameTimed(quint64 serial, const BenchmarkRecord::Frame &frame);
 
 private:
     void stop();
