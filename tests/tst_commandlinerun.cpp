@@ -6,6 +6,7 @@
 #include "ViewerProcess.h"
 #include "ViewerWindow.h"
 #include "XvfbServer.h"
+#include "app/FrameBenchmark.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -80,12 +81,17 @@ private slots:
     void captureEqualsTheWindow_data();
     void captureEqualsTheWindow();
     void benchmarkPrintsAndWritesTheFrames();
+    void benchmarkEndsWhileItsWindowIsUnmapped();
     void tooOldOpenGLWritesNothing_data();
     void tooOldOpenGLWritesNothing();
     void passTimesAddUpToTheFrame();
 
 private:
+    QProcessEnvironment environment(const QStringList &settings = {}) const;
     Finished run(const QStringList &arguments, const QStringList &settings = {});
+    // What the process did, or status -1 if it was still running after
+    // `milliseconds` and had to be killed.
+    static Finished finishedWithin(QProcess &process, int milliseconds);
     // The file and any temporary one written on the way to it.
     QStringList filesStartingWith(const QString &name) const
     {
@@ -112,20 +118,33 @@ void CommandLineRunTest::init()
     watcher->newlyMapped();
 }
 
-Finished CommandLineRunTest::run(const QStringList &arguments, const QStringList &settings)
+QProcessEnvironment CommandLineRunTest::environment(const QStringList &settings) const
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Qt warns on its error output when this is missing.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), files.path());
     for (const QString &setting : settings)
         environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+Finished CommandLineRunTest::run(const QStringList &arguments, const QStringList &settings)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(settings));
     process.start(QStringLiteral(VIEWER_EXECUTABLE), arguments);
+    return finishedWithin(process, 120000);
+}
+
+Finished CommandLineRunTest::finishedWithin(QProcess &process, int milliseconds)
+{
     Finished finished;
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(milliseconds)) {
+        process.kill();
+        process.waitForFinished();
         return finished;
+    }
     finished.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     finished.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     finished.errors = QString::fromLocal8Bit(process.readAllStandardError());
@@ -292,6 +311,35 @@ void CommandLineRunTest::benchmarkPrintsAndWritesTheFrames()
     }
     // The orbit picks at the window's centre every 30th frame.
     QVERIFY(picked >= frames.size() / 30 - 1 && picked <= frames.size() / 30 + 1);
+}
+
+// A window that is not mapped draws no frames; the run ends by its deadline,
+// says so in one line and writes nothing. The test waits far longer than the
+// run's deadline: only a run that never ends fails it.
+void CommandLineRunTest::benchmarkEndsWhileItsWindowIsUnmapped()
+{
+    const double seconds = 3.0;
+    const QString file = files.filePath(QStringLiteral("unmapped.json"));
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment());
+    viewer.start(QStringLiteral(VIEWER_EXECUTABLE),
+                 {"--benchmark", QString::number(seconds), "--benchmark-output", file});
+    const QString window = xwindow::find(ViewerWindow::titlePattern());
+    QVERIFY2(!window.isEmpty(), qPrintable(QString::fromLocal8Bit(viewer.readAllStandardError())));
+    xwindow::run(QStringLiteral("xdotool"), {"windowunmap", window});
+
+    const double runDeadline =
+        FrameBenchmark::warmUpSeconds + seconds + FrameBenchmark::deadlineMarginSeconds;
+    const Finished finished = finishedWithin(viewer, int(runDeadline * 1000.0) + 60000);
+    QVERIFY2(finished.status == 1,
+             qPrintable(QString("status %1 (-1: still running, and killed), error output: %2")
+                            .arg(finished.status)
+                            .arg(finished.errors)));
+    QVERIFY2(finished.errors.count(QLatin1Char('\n')) == 1 && finished.errors.endsWith('\n') &&
+                 finished.errors.startsWith(QStringLiteral("stencil-outlining: ")),
+             qPrintable(finished.errors));
+    QCOMPARE(finished.output, QString());
+    QCOMPARE(filesStartingWith(QStringLiteral("unmapped")), QStringList());
 }
 
 void CommandLineRunTest::tooOldOpenGLWritesNothing_data()

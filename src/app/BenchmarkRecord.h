@@ -48,6 +48,7 @@ public:
     // What drew the frames, so that figures from two machines are told apart.
     void setRenderer(const QString &renderer) { this->renderer = renderer; }
     int frameCount() const;
+    const Frame &frameAt(int index) const { return frames[std::size_t(index)]; }
     double framesPerSecond() const; // frames / seconds, 0 when seconds is 0
     Summary cpuSummary() const;
     Summary gpuSummary() const;
