@@ -76,6 +76,30 @@ QString tableLabel(const ExpectedSummary &row)
     return label;
 }
 
+// A setup unlike the defaults in every value, and its description as both
+// files give it, each value as text.
+BenchmarkRecord::Setup describedSetup()
+{
+    BenchmarkRecord::Setup setup;
+    setup.version = "2.3";
+    setup.renderer = "OpenGL 4.6 (Some GPU, rev. 2)";
+    setup.view = "band";
+    setup.outline = "screen";
+    setup.outlineWidth = 13;
+    setup.split = true;
+    setup.windowSize = QSize(640, 400);
+    setup.pixelRatio = 1.25;
+    return setup;
+}
+
+const QMap<QString, QString> describedRun = {
+    {"version", "2.3"},        {"renderer", "OpenGL 4.6 (Some GPU, rev. 2)"},
+    {"view", "band"},          {"outline", "screen"},
+    {"outline_width", "13"},   {"split", "true"},
+    {"window_width", "640"},   {"window_height", "400"},
+    {"pixel_ratio", "1.25"},   {"seconds", "0.5"},
+    {"frames_per_second", "8"}};
+
 BenchmarkRecord recordedRun()
 {
     BenchmarkRecord record;
@@ -97,6 +121,23 @@ QVector<std::optional<double>> csvOrder(const FrameFigures &figures)
     for (const std::optional<double> &pass : figures.passes)
         values << pass;
     return values;
+}
+
+// A CSV text's leading "#" lines, and the lines after them.
+QPair<QStringList, QStringList> csvLines(const QByteArray &text)
+{
+    QStringList lines = QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+    QStringList comments;
+    while (!lines.isEmpty() && lines.first().startsWith('#'))
+        comments << lines.takeFirst();
+    return {comments, lines};
+}
+
+QByteArray csvOf(const BenchmarkRecord &record)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return record.writeCsv(buffer) ? buffer.data() : QByteArray();
 }
 
 QByteArray jsonOf(const BenchmarkRecord &record)
@@ -318,6 +359,78 @@ private slots:
         }
     }
 
+    void jsonDescribesTheRun()
+    {
+        BenchmarkRecord record = recordedRun();
+        record.setSetup(describedSetup());
+        QJsonObject run = parsedJson(record);
+        QVERIFY(run.contains("frames") && run.contains("summary"));
+        run.remove("frames");
+        run.remove("summary");
+        QMap<QString, QString> described;
+        for (auto value = run.begin(); value != run.end(); ++value) {
+            // Numbers as numbers, the split as a boolean.
+            QVERIFY2(value->isString() == (value.key() == "version" || value.key() == "renderer" ||
+                                           value.key() == "view" || value.key() == "outline"),
+                     qPrintable(value.key()));
+            QVERIFY2(value->isBool() == (value.key() == "split"), qPrintable(value.key()));
+            described.insert(value.key(), value->toVariant().toString());
+        }
+        QCOMPARE(described, describedRun);
+    }
+
+    // "# key: value" lines before the column header, which readers told to
+    // skip "#" lines skip.
+    void csvDescribesTheRun()
+    {
+        BenchmarkRecord record = recordedRun();
+        record.setSetup(describedSetup());
+        const auto [comments, table] = csvLines(csvOf(record));
+        QMap<QString, QString> described;
+        for (const QString &comment : comments) {
+            QVERIFY2(comment.startsWith("# ") && comment.contains(": "), qPrintable(comment));
+            described.insert(comment.mid(2).section(": ", 0, 0), comment.section(": ", 1));
+        }
+        QCOMPARE(described, describedRun);
+        QCOMPARE(int(table.size()), 1 + runFrameCount);
+        QVERIFY2(table.first().startsWith("frame,"), qPrintable(table.first()));
+    }
+
+    // On a software rasterizer the table ends with one line that says its
+    // passes cannot be told apart; elsewhere it has no such line.
+    void tableNamesASoftwareRasterizer_data()
+    {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<QString>("software");
+        QTest::newRow("llvmpipe") << "OpenGL 4.5 (llvmpipe)"
+                                  << "llvmpipe";
+        QTest::newRow("softpipe") << "OpenGL 3.3 (softpipe)"
+                                  << "softpipe";
+        QTest::newRow("SwiftShader") << "OpenGL ES 3.0 (Google SwiftShader)"
+                                     << "SwiftShader";
+        QTest::newRow("a GPU") << "OpenGL 4.6 (NVIDIA GeForce RTX 3060/PCIe/SSE2)" << QString();
+        QTest::newRow("no renderer") << QString() << QString();
+    }
+
+    void tableNamesASoftwareRasterizer()
+    {
+        QFETCH(QString, renderer);
+        QFETCH(QString, software);
+        BenchmarkRecord record = recordedRun();
+        BenchmarkRecord::Setup setup;
+        setup.renderer = renderer;
+        record.setSetup(setup);
+        const QStringList lines = tableLines(record);
+        const QStringList said = lines.filter("cannot be told apart");
+        if (software.isEmpty()) {
+            QCOMPARE(said, QStringList());
+            return;
+        }
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(lines.last(), said.first());
+        QVERIFY2(said.first().startsWith(software + ' '), qPrintable(said.first()));
+    }
+
     void csv_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -333,7 +446,8 @@ private slots:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(recordedRun().writeCsv(buffer));
-        const QStringList lines = QString::fromUtf8(buffer.data()).split('\n', Qt::SkipEmptyParts);
+        // What a CSV reader that skips "#" lines takes.
+        const QStringList lines = csvLines(buffer.data()).second;
         QCOMPARE(int(lines.size()), 1 + runFrameCount);
         QCOMPARE(lines.first(),
                  QString("frame,cpu_ms,gpu_ms,objects_ms,labels_ms,outline_ms,pick_ms"));

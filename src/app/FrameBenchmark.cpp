@@ -1,8 +1,10 @@
 #include "app/FrameBenchmark.h"
 
+#include "app/CommandLine.h"
 #include "app/OpenGLRequirement.h"
 #include "app/Widget.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace {
@@ -65,10 +67,26 @@ void FrameBenchmark::onFrameSwapped()
 void FrameBenchmark::startMeasuring()
 {
     lastWarmUpFrame = widget.lastFrameSerial();
-    widget.makeCurrent();
-    measured.setRenderer(OpenGLRequirement::offered(*widget.context()));
+    measured.setSetup(setupOfTheWindow());
     clock.restart();
     emit warmedUp();
+}
+
+// What the window draws now, as the options name it.
+BenchmarkRecord::Setup FrameBenchmark::setupOfTheWindow() const
+{
+    BenchmarkRecord::Setup setup;
+    setup.version = QCoreApplication::applicationVersion();
+    widget.makeCurrent();
+    setup.renderer = OpenGLRequirement::offered(*widget.context());
+    setup.view = CommandLine::viewName(widget.shownView());
+    const OutlineStyle &style = widget.outlineStyle();
+    setup.outline = CommandLine::outlineMethodName(style.method);
+    setup.outlineWidth = style.width;
+    setup.split = style.split;
+    setup.windowSize = widget.size();
+    setup.pixelRatio = widget.devicePixelRatioF();
+    return setup;
 }
 
 // The frames still in flight are read before the record is handed over, so

@@ -57,6 +57,7 @@ private slots:
 private:
     void startDeadline();
     void startMeasuring();
+    BenchmarkRecord::Setup setupOfTheWindow() const;
     void finishMeasuring(double elapsed);
     bool isMeasured(quint64 serial) const;
     QString shortfall(double elapsed) const;

@@ -42,6 +42,7 @@ public:
 
     // What the window shows: the frame, or one of the passes that build it.
     void showView(PassViews::View view);
+    PassViews::View shownView() const { return views.shownView(); }
     // The pictures of how a frame is built show the views without captions.
     void setCaptionShown(bool shown);
     void selectObject(bool house);
