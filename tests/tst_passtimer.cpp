@@ -1,7 +1,7 @@
 // The GPU timer of the passes: every view and outline style times each pass
 // at most once per frame, nested scopes are one pass, and a frame's results
 // are read only once the GPU has finished it, however many frames that
-// leaves in flight.
+// leaves in flight up to the timer's limit, beyond which frames go untimed.
 #include "FirstFrame.h"
 #include "ObservedWidget.h"
 #include "WidgetProbe.h"

@@ -14,8 +14,9 @@
 // frame with two timestamps. A frame's results are read only once the GPU
 // has them, a few frames late, so that reading never waits for the GPU it
 // measures: frames the GPU has not finished stay in flight, with queries of
-// their own, however many the driver queues. Idle until started; while idle
-// every call does nothing, so the passes can always call it.
+// their own, as many as the driver queues up to mostFramesInFlight. Idle
+// until started; while idle every call does nothing, so the passes can
+// always call it.
 class PassTimer
 {
 public:

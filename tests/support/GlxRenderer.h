@@ -1,9 +1,12 @@
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glx.h>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
+
+// After Qt's headers: Xlib's macros (CursorShape, None, …) would break them.
+#include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 
 // What draws OpenGL on an X server: GL_RENDERER of a context made there on a
@@ -23,7 +26,8 @@ inline QString glxRenderer(const QString &displayName)
         const GLXContext context =
             glXCreateNewContext(display, configs[0], GLX_RGBA_TYPE, nullptr, True);
         if (context && glXMakeContextCurrent(display, pbuffer, pbuffer, context)) {
-            renderer = QString::fromLatin1(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+            renderer =
+                QString::fromLatin1(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
             glXMakeContextCurrent(display, None, None, nullptr);
         }
         if (context)
