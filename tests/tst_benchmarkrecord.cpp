@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -45,6 +44,62 @@ const FrameFigures runFrames[] = {
 constexpr double runSeconds = 0.5;
 constexpr int runFrameCount = int(std::size(runFrames));
 
+// The run's summaries under their JSON keys, worked out by hand from
+// runFrames; a pass only over the frames where it ran.
+struct ExpectedSummary
+{
+    const char *name;
+    const char *key;
+    Summary summary;
+};
+const ExpectedSummary runSummaries[] = {
+    // Sorted: 0.0123456, 0.875, 1.2345678, 2.5; positions 1.5, 2.85, 2.97.
+    {"cpu", "cpu_ms", {4, 0.0123456, 1.0547839, 2.31018517, 2.462037034, 2.5}},
+    {"gpu", "gpu_ms", {4, 3.125, 4.75, 5.85, 5.97, 6.0}},
+    {"objects", "objects", {4, 1.5, 2.625, 3.425, 3.485, 3.5}},
+    {"labels", "labels", {0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+    {"outline", "outline", {4, 0.25, 0.625, 1.175, 1.235, 1.25}},
+    // 0.75 and 1.25: positions 0.5, 0.95, 0.99.
+    {"pick", "pick", {2, 0.75, 1.0, 1.225, 1.245, 1.25}},
+};
+
+// How the table names a summary's row: a pass that ran on fewer frames than
+// the run has says on how many.
+QString tableLabel(const ExpectedSummary &row)
+{
+    const QString key = row.key;
+    QString label = key == "cpu_ms"   ? QStringLiteral("CPU frame")
+                    : key == "gpu_ms" ? QStringLiteral("GPU frame")
+                                      : "GPU " + key;
+    if (row.summary.count < runFrameCount)
+        label += QString(" (%1 frames)").arg(row.summary.count);
+    return label;
+}
+
+// A setup unlike the defaults in every value, and its description as both
+// files give it, each value as text.
+BenchmarkRecord::Setup describedSetup()
+{
+    BenchmarkRecord::Setup setup;
+    setup.version = "2.3";
+    setup.renderer = "OpenGL 4.6 (Some GPU, rev. 2)";
+    setup.view = "band";
+    setup.outline = "screen";
+    setup.outlineWidth = 13;
+    setup.split = true;
+    setup.windowSize = QSize(640, 400);
+    setup.pixelRatio = 1.25;
+    return setup;
+}
+
+const QMap<QString, QString> describedRun = {
+    {"version", "2.3"},        {"renderer", "OpenGL 4.6 (Some GPU, rev. 2)"},
+    {"view", "band"},          {"outline", "screen"},
+    {"outline_width", "13"},   {"split", "true"},
+    {"window_width", "640"},   {"window_height", "400"},
+    {"pixel_ratio", "1.25"},   {"seconds", "0.5"},
+    {"frames_per_second", "8"}};
+
 BenchmarkRecord recordedRun()
 {
     BenchmarkRecord record;
@@ -68,10 +123,21 @@ QVector<std::optional<double>> csvOrder(const FrameFigures &figures)
     return values;
 }
 
-// Read back to at least six significant digits.
-bool readsBackClose(double read, double written)
+// A CSV text's leading "#" lines, and the lines after them.
+QPair<QStringList, QStringList> csvLines(const QByteArray &text)
 {
-    return std::abs(read - written) <= 5e-6 * std::abs(written);
+    QStringList lines = QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+    QStringList comments;
+    while (!lines.isEmpty() && lines.first().startsWith('#'))
+        comments << lines.takeFirst();
+    return {comments, lines};
+}
+
+QByteArray csvOf(const BenchmarkRecord &record)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return record.writeCsv(buffer) ? buffer.data() : QByteArray();
 }
 
 QByteArray jsonOf(const BenchmarkRecord &record)
@@ -229,22 +295,16 @@ private slots:
         QTEST(record.framesPerSecond(), "framesPerSecond");
     }
 
-    // The run's summaries under their JSON keys, worked out by hand from
-    // runFrames; a pass only over the frames where it ran.
     void summaries_data()
     {
         QTest::addColumn<QString>("key");
         addSummaryColumns();
-
-        // Sorted: 0.0123456, 0.875, 1.2345678, 2.5; positions 1.5, 2.85, 2.97.
-        QTest::newRow("cpu") << "cpu_ms" << 4 << 0.0123456 << 1.0547839 << 2.31018517 << 2.462037034
-                             << 2.5;
-        QTest::newRow("gpu") << "gpu_ms" << 4 << 3.125 << 4.75 << 5.85 << 5.97 << 6.0;
-        QTest::newRow("objects") << "objects" << 4 << 1.5 << 2.625 << 3.425 << 3.485 << 3.5;
-        QTest::newRow("labels") << "labels" << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("outline") << "outline" << 4 << 0.25 << 0.625 << 1.175 << 1.235 << 1.25;
-        // 0.75 and 1.25: positions 0.5, 0.95, 0.99.
-        QTest::newRow("pick") << "pick" << 2 << 0.75 << 1.0 << 1.225 << 1.245 << 1.25;
+        for (const ExpectedSummary &row : runSummaries) {
+            const Summary &summary = row.summary;
+            QTest::newRow(row.name)
+                << QString(row.key) << summary.count << summary.minimum << summary.median
+                << summary.percentile95 << summary.percentile99 << summary.maximum;
+        }
     }
 
     void summaryOfTheRun_data() { summaries_data(); }
@@ -299,6 +359,78 @@ private slots:
         }
     }
 
+    void jsonDescribesTheRun()
+    {
+        BenchmarkRecord record = recordedRun();
+        record.setSetup(describedSetup());
+        QJsonObject run = parsedJson(record);
+        QVERIFY(run.contains("frames") && run.contains("summary"));
+        run.remove("frames");
+        run.remove("summary");
+        QMap<QString, QString> described;
+        for (auto value = run.begin(); value != run.end(); ++value) {
+            // Numbers as numbers, the split as a boolean.
+            QVERIFY2(value->isString() == (value.key() == "version" || value.key() == "renderer" ||
+                                           value.key() == "view" || value.key() == "outline"),
+                     qPrintable(value.key()));
+            QVERIFY2(value->isBool() == (value.key() == "split"), qPrintable(value.key()));
+            described.insert(value.key(), value->toVariant().toString());
+        }
+        QCOMPARE(described, describedRun);
+    }
+
+    // "# key: value" lines before the column header, which readers told to
+    // skip "#" lines skip.
+    void csvDescribesTheRun()
+    {
+        BenchmarkRecord record = recordedRun();
+        record.setSetup(describedSetup());
+        const auto [comments, table] = csvLines(csvOf(record));
+        QMap<QString, QString> described;
+        for (const QString &comment : comments) {
+            QVERIFY2(comment.startsWith("# ") && comment.contains(": "), qPrintable(comment));
+            described.insert(comment.mid(2).section(": ", 0, 0), comment.section(": ", 1));
+        }
+        QCOMPARE(described, describedRun);
+        QCOMPARE(int(table.size()), 1 + runFrameCount);
+        QVERIFY2(table.first().startsWith("frame,"), qPrintable(table.first()));
+    }
+
+    // On a software rasterizer the table ends with one line that says its
+    // passes cannot be told apart; elsewhere it has no such line.
+    void tableNamesASoftwareRasterizer_data()
+    {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<QString>("software");
+        QTest::newRow("llvmpipe") << "OpenGL 4.5 (llvmpipe)"
+                                  << "llvmpipe";
+        QTest::newRow("softpipe") << "OpenGL 3.3 (softpipe)"
+                                  << "softpipe";
+        QTest::newRow("SwiftShader") << "OpenGL ES 3.0 (Google SwiftShader)"
+                                     << "SwiftShader";
+        QTest::newRow("a GPU") << "OpenGL 4.6 (NVIDIA GeForce RTX 3060/PCIe/SSE2)" << QString();
+        QTest::newRow("no renderer") << QString() << QString();
+    }
+
+    void tableNamesASoftwareRasterizer()
+    {
+        QFETCH(QString, renderer);
+        QFETCH(QString, software);
+        BenchmarkRecord record = recordedRun();
+        BenchmarkRecord::Setup setup;
+        setup.renderer = renderer;
+        record.setSetup(setup);
+        const QStringList lines = tableLines(record);
+        const QStringList said = lines.filter("cannot be told apart");
+        if (software.isEmpty()) {
+            QCOMPARE(said, QStringList());
+            return;
+        }
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(lines.last(), said.first());
+        QVERIFY2(said.first().startsWith(software + ' '), qPrintable(said.first()));
+    }
+
     void csv_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -314,7 +446,8 @@ private slots:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(recordedRun().writeCsv(buffer));
-        const QStringList lines = QString::fromUtf8(buffer.data()).split('\n', Qt::SkipEmptyParts);
+        // What a CSV reader that skips "#" lines takes.
+        const QStringList lines = csvLines(buffer.data()).second;
         QCOMPARE(int(lines.size()), 1 + runFrameCount);
         QCOMPARE(lines.first(),
                  QString("frame,cpu_ms,gpu_ms,objects_ms,labels_ms,outline_ms,pick_ms"));
@@ -334,27 +467,28 @@ private slots:
                 }
                 bool isNumber = false;
                 const double read = field.toDouble(&isNumber);
-                QVERIFY2(isNumber && readsBackClose(read, *written), qPrintable(where));
+                // The very double that was written, not a rounded one.
+                QVERIFY2(isNumber && read == *written, qPrintable(where));
             }
         }
     }
 
-    // Each summary row's label and its five figures from summaries_data(),
-    // rounded by hand to three decimals.
+    // The table's row of each summary that has figures: its label, and its
+    // five figures rounded to the table's three decimals.
     void tableRow_data()
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("figures");
-        QTest::newRow("cpu") << "CPU frame"
-                             << "0.012 1.055 2.310 2.462 2.500";
-        QTest::newRow("gpu") << "GPU frame"
-                             << "3.125 4.750 5.850 5.970 6.000";
-        QTest::newRow("objects") << "GPU objects"
-                                 << "1.500 2.625 3.425 3.485 3.500";
-        QTest::newRow("outline") << "GPU outline"
-                                 << "0.250 0.625 1.175 1.235 1.250";
-        QTest::newRow("pick on two frames") << "GPU pick (2 frames)"
-                                            << "0.750 1.000 1.225 1.245 1.250";
+        for (const ExpectedSummary &row : runSummaries) {
+            const Summary &summary = row.summary;
+            if (summary.count == 0)
+                continue;
+            QStringList figures;
+            for (const double figure : {summary.minimum, summary.median, summary.percentile95,
+                                        summary.percentile99, summary.maximum})
+                figures << QString::number(figure, 'f', 3);
+            QTest::newRow(row.name) << tableLabel(row) << figures.join(' ');
+        }
     }
 
     void tableRow()

@@ -1,4 +1,5 @@
 #include "CameraRotatorProbe.h"
+#include "MatrixCompare.h"
 #include "camera/CameraRotator.h"
 
 #include <QSignalSpy>
@@ -43,6 +44,10 @@ private slots:
     void viewMatrixIsTranslationTimesRotations();
     void steps_data();
     void steps();
+    void longOrbitKeepsTurning_data();
+    void longOrbitKeepsTurning();
+    void orbitSeesTheSameForTheSameAngle_data();
+    void orbitSeesTheSameForTheSameAngle();
 };
 
 void CameraRotatorTest::startViewMatrix()
@@ -166,6 +171,71 @@ void CameraRotatorTest::steps()
     QCOMPARE(probe.panX(), panX);
     QCOMPARE(probe.panY(), panY);
     QCOMPARE(redrawSpy.count(), redraws);
+}
+
+// The camera the viewer starts with, turned to `angleY`.
+static CameraRotator startCameraAt(float angleY)
+{
+    return CameraRotator(10.0f, 15.0f, angleY, 2.0f, 2.0f);
+}
+
+// Steps in quarter degrees, which a float holds exactly below one turn, so
+// that the expected angle is worked out in integers.
+void CameraRotatorTest::longOrbitKeepsTurning_data()
+{
+    QTest::addColumn<int>("stepQuarters");
+    QTest::addColumn<int>("steps");
+
+    // A float stops at 2^24 for whole degrees and at 2^22 for quarters.
+    QTest::newRow("1 degree, past 2^24 degrees") << 4 << (1 << 24) + 100;
+    QTest::newRow("-1 degree, past -2^24 degrees") << -4 << (1 << 24) + 100;
+    QTest::newRow("a quarter degree, past 2^22 degrees") << 1 << (1 << 24) + 3;
+}
+
+void CameraRotatorTest::longOrbitKeepsTurning()
+{
+    QFETCH(int, stepQuarters);
+    QFETCH(int, steps);
+    const float step = stepQuarters / 4.0f;
+    CameraRotator camera = startCameraAt(40.0f);
+    for (int turn = 0; turn < steps; ++turn)
+        camera.orbit(step);
+
+    constexpr qint64 quartersPerTurn = 360 * 4;
+    const qint64 quarters = (40 * 4 + qint64(stepQuarters) * steps) % quartersPerTurn;
+    const float expected = float((quarters + quartersPerTurn) % quartersPerTurn) / 4.0f;
+    const QMatrix4x4 view = camera.viewMatrix();
+    QVERIFY2(
+        nearlyEqual(view, startCameraAt(expected).viewMatrix()),
+        qPrintable(QString("expected the view at %1 degrees, got\n").arg(expected) + text(view)));
+    camera.orbit(step);
+    QVERIFY2(nearlyEqual(camera.viewMatrix(), startCameraAt(expected + step).viewMatrix()),
+             text(camera.viewMatrix()));
+}
+
+void CameraRotatorTest::orbitSeesTheSameForTheSameAngle_data()
+{
+    QTest::addColumn<float>("degrees");
+    QTest::addColumn<float>("withinOneTurn");
+
+    QTest::newRow("one turn") << 360.0f << 0.0f;
+    QTest::newRow("two turns back") << -720.0f << 0.0f;
+    QTest::newRow("a turn and 10 degrees") << 370.0f << 10.0f;
+    QTest::newRow("back past zero") << -50.0f << 310.0f;
+    QTest::newRow("a million degrees") << 1.0e6f << 280.0f;
+}
+
+void CameraRotatorTest::orbitSeesTheSameForTheSameAngle()
+{
+    QFETCH(float, degrees);
+    QFETCH(float, withinOneTurn);
+    CameraRotator turned = startCameraAt(40.0f);
+    turned.orbit(degrees);
+    CameraRotator reference = startCameraAt(40.0f);
+    reference.orbit(withinOneTurn);
+    QVERIFY2(nearlyEqual(turned.viewMatrix(), reference.viewMatrix()), text(turned.viewMatrix()));
+    const float angle = CameraRotatorProbe{turned}.angleY();
+    QVERIFY2(angle >= 0.0f && angle < 360.0f, qPrintable(QString::number(angle)));
 }
 
 QTEST_GUILESS_MAIN(CameraRotatorTest)

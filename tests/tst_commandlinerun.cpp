@@ -2,13 +2,16 @@
 // records every window mapped on it: --help and --version answer and show
 // nothing, a bad argument list stops with one line and writes nothing, also
 // without a display, a capture equals a grab of the window showing the same
-// view and writes devices and FIFOs in place, and a benchmark prints its table
-// and writes a file a JSON reader takes.
+// view and writes devices and FIFOs in place, and a benchmark prints its table,
+// writes a JSON or CSV file that says what it measured, and ends while its
+// window draws nothing.
+#include "GlxRenderer.h"
 #include "SpecialFiles.h"
 #include "StopProcess.h"
 #include "ViewerProcess.h"
 #include "ViewerWindow.h"
 #include "XvfbServer.h"
+#include "app/FrameBenchmark.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,6 +78,93 @@ bool isOneLine(const QString &text)
     return text.count(QLatin1Char('\n')) == 1 && text.endsWith(QLatin1Char('\n'));
 }
 
+// A benchmark's file read back, JSON and CSV alike: the run's description
+// as text ("key: value"), and each frame's figures.
+struct RecordFile
+{
+    struct Frame
+    {
+        double cpu = 0;
+        double gpu = 0;
+        QMap<QString, double> passes;
+    };
+
+    // Empty when the file was read whole.
+    QString problem;
+    QStringList description;
+    QVector<Frame> frames;
+
+    QString described(const QString &key) const
+    {
+        const QStringList values = description.filter(QRegularExpression("^" + key + ": "));
+        return values.size() == 1 ? values.first().section(": ", 1) : QString();
+    }
+};
+
+RecordFile readJson(const QByteArray &text)
+{
+    RecordFile file;
+    QJsonParseError error;
+    QJsonObject record = QJsonDocument::fromJson(text, &error).object();
+    if (error.error != QJsonParseError::NoError) {
+        file.problem = error.errorString();
+        return file;
+    }
+    for (const QJsonValue &value : record.take("frames").toArray()) {
+        const QJsonObject frame = value.toObject();
+        RecordFile::Frame figures{
+            frame.value("cpu_ms").toDouble(-1), frame.value("gpu_ms").toDouble(-1), {}};
+        const QJsonObject passes = frame.value("passes").toObject();
+        for (auto pass = passes.begin(); pass != passes.end(); ++pass)
+            figures.passes.insert(pass.key(), pass->toDouble(-1));
+        file.frames << figures;
+    }
+    record.remove("summary");
+    for (auto value = record.begin(); value != record.end(); ++value)
+        file.description << value.key() + ": " + value->toVariant().toString();
+    return file;
+}
+
+// The "# key: value" lines, the column header and one line of seven fields
+// per frame, numbered from 0.
+RecordFile readCsv(const QByteArray &text)
+{
+    RecordFile file;
+    QStringList lines = QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+    while (!lines.isEmpty() && lines.first().startsWith("# "))
+        file.description << lines.takeFirst().mid(2);
+    const QStringList columns = {"cpu_ms",    "gpu_ms",     "objects_ms",
+                                 "labels_ms", "outline_ms", "pick_ms"};
+    if (lines.isEmpty() || lines.takeFirst() != "frame," + columns.join(',')) {
+        file.problem = "no column header after the \"#\" lines";
+        return file;
+    }
+    for (int index = 0; index < lines.size(); ++index) {
+        const QStringList fields = lines.at(index).split(',');
+        bool numbers =
+            fields.size() == 1 + columns.size() && fields.first() == QString::number(index);
+        RecordFile::Frame frame;
+        for (int column = 0; numbers && column < columns.size(); ++column) {
+            const QString &field = fields.at(1 + column);
+            const double value = field.toDouble(&numbers);
+            if (column == 0)
+                frame.cpu = value;
+            else if (column == 1)
+                frame.gpu = value;
+            else if (field.isEmpty())
+                numbers = true;
+            else
+                frame.passes.insert(columns.at(column).chopped(3), value);
+        }
+        if (!numbers) {
+            file.problem = "not a frame's line: " + lines.at(index);
+            return file;
+        }
+        file.frames << frame;
+    }
+    return file;
+}
+
 } // namespace
 
 class CommandLineRunTest : public QObject
@@ -90,7 +180,9 @@ private slots:
     void badInputStopsWithOneLine();
     void captureEqualsTheWindow_data();
     void captureEqualsTheWindow();
+    void benchmarkPrintsAndWritesTheFrames_data();
     void benchmarkPrintsAndWritesTheFrames();
+    void benchmarkEndsWhileItsWindowIsUnmapped();
     void tooOldOpenGLWritesNothing_data();
     void tooOldOpenGLWritesNothing();
     void passTimesAddUpToTheFrame();
@@ -104,7 +196,11 @@ private slots:
 
 private:
     // `settings` are NAME=value; a NAME alone removes the variable.
+    QProcessEnvironment environment(const QStringList &settings = {}) const;
     Finished run(const QStringList &arguments, const QStringList &settings = {});
+    // What the process did, or status -1 if it was still running after
+    // `milliseconds` and had to be killed.
+    static Finished finishedWithin(QProcess &process, int milliseconds);
     // The file and any temporary one written on the way to it.
     QStringList filesStartingWith(const QString &name) const
     {
@@ -131,9 +227,8 @@ void CommandLineRunTest::init()
     watcher->newlyMapped();
 }
 
-Finished CommandLineRunTest::run(const QStringList &arguments, const QStringList &settings)
+QProcessEnvironment CommandLineRunTest::environment(const QStringList &settings) const
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Qt warns on its error output when this is missing.
@@ -144,11 +239,25 @@ Finished CommandLineRunTest::run(const QStringList &arguments, const QStringList
         else
             environment.remove(setting);
     }
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+Finished CommandLineRunTest::run(const QStringList &arguments, const QStringList &settings)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(settings));
     process.start(QStringLiteral(VIEWER_EXECUTABLE), arguments);
+    return finishedWithin(process, 120000);
+}
+
+Finished CommandLineRunTest::finishedWithin(QProcess &process, int milliseconds)
+{
     Finished finished;
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(milliseconds)) {
+        process.kill();
+        process.waitForFinished();
         return finished;
+    }
     finished.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     finished.outputBytes = process.readAllStandardOutput();
     finished.output = QString::fromLocal8Bit(finished.outputBytes);
@@ -291,10 +400,34 @@ void CommandLineRunTest::captureEqualsTheWindow()
     earlierRows << captured;
 }
 
+// Each file says what was measured: the options given, or their defaults.
+void CommandLineRunTest::benchmarkPrintsAndWritesTheFrames_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("described");
+
+    const QString version = QStringLiteral("version: " VIEWER_VERSION);
+    QTest::newRow("JSON, the defaults")
+        << QStringList{"--benchmark", "3"} << "times.json"
+        << QStringList{
+               version,        "view: frame",       "outline: shell",     "outline_width: 8",
+               "split: false", "window_width: 512", "window_height: 512", "pixel_ratio: 1"};
+    QTest::newRow("CSV, split at 400x300")
+        << QStringList{"--benchmark",     "2", "--outline", "split",
+                       "--outline-width", "5", "--size",    "400x300"}
+        << "times.csv"
+        << QStringList{version,       "view: frame",       "outline: shell",     "outline_width: 5",
+                       "split: true", "window_width: 400", "window_height: 300", "pixel_ratio: 1"};
+}
+
 void CommandLineRunTest::benchmarkPrintsAndWritesTheFrames()
 {
-    const QString file = files.filePath(QStringLiteral("times.json"));
-    const Finished finished = run({"--benchmark", "3", "--benchmark-output", file});
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, described);
+    const QString file = files.filePath(fileName);
+    const Finished finished = run(arguments + QStringList{"--benchmark-output", file});
     QVERIFY2(finished.status == 0, qPrintable(finished.errors));
     const QStringList rows = {"CPU frame",  "GPU frame",   "GPU objects",
                               "GPU labels", "GPU outline", "GPU pick"};
@@ -303,27 +436,60 @@ void CommandLineRunTest::benchmarkPrintsAndWritesTheFrames()
 
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QJsonParseError error;
-    const QJsonObject record = QJsonDocument::fromJson(written.readAll(), &error).object();
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    QVERIFY(record.value("seconds").toDouble() >= 3.0);
-    const QJsonArray frames = record.value("frames").toArray();
-    QVERIFY(frames.size() > 1);
+    const QByteArray text = written.readAll();
+    const RecordFile record = fileName.endsWith(".csv") ? readCsv(text) : readJson(text);
+    QVERIFY2(record.problem.isEmpty(), qPrintable(record.problem + '\n' + text.left(200)));
+    for (const QString &fact : described)
+        QVERIFY2(record.description.contains(fact), qPrintable(record.description.join('\n')));
+    const QString renderer = record.described("renderer");
+    QVERIFY2(!renderer.isEmpty(), qPrintable(record.description.join('\n')));
+    QVERIFY(record.described("seconds").toDouble() >= arguments.at(1).toDouble());
+    QCOMPARE(finished.output.contains("cannot be told apart"), isSoftwareRasterizer(renderer));
+
+    const int frames = int(record.frames.size());
+    QVERIFY(frames > 1);
     // The same frame count as the table's first line.
-    QVERIFY2(finished.output.startsWith(QString::number(frames.size()) + " frames in "),
+    QVERIFY2(finished.output.startsWith(QString::number(frames) + " frames in "),
              qPrintable(finished.output));
     int picked = 0;
-    for (const QJsonValue &value : frames) {
-        const QJsonObject frame = value.toObject();
-        const QJsonObject passes = frame.value("passes").toObject();
-        QVERIFY(frame.value("cpu_ms").toDouble() > 0.0);
-        QVERIFY(frame.value("gpu_ms").isDouble());
+    for (const RecordFile::Frame &frame : record.frames) {
+        QVERIFY(frame.cpu > 0.0);
+        QVERIFY(frame.gpu >= 0.0);
         for (const char *pass : {"objects", "labels", "outline"})
-            QVERIFY2(passes.value(pass).isDouble(), pass);
-        picked += passes.contains("pick");
+            QVERIFY2(frame.passes.contains(pass), pass);
+        picked += frame.passes.contains("pick");
     }
     // The orbit picks at the window's centre every 30th frame.
-    QVERIFY(picked >= frames.size() / 30 - 1 && picked <= frames.size() / 30 + 1);
+    QVERIFY(picked >= frames / 30 - 1 && picked <= frames / 30 + 1);
+}
+
+// A window that is not mapped draws no frames; the run ends by its deadline,
+// says so in one line and writes nothing. The test waits far longer than the
+// run's deadline: only a run that never ends fails it.
+void CommandLineRunTest::benchmarkEndsWhileItsWindowIsUnmapped()
+{
+    const double seconds = 3.0;
+    const QString file = files.filePath(QStringLiteral("unmapped.json"));
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment());
+    viewer.start(QStringLiteral(VIEWER_EXECUTABLE),
+                 {"--benchmark", QString::number(seconds), "--benchmark-output", file});
+    const QString window = xwindow::find(ViewerWindow::titlePattern());
+    QVERIFY2(!window.isEmpty(), qPrintable(QString::fromLocal8Bit(viewer.readAllStandardError())));
+    xwindow::run(QStringLiteral("xdotool"), {"windowunmap", window});
+
+    const double runDeadline =
+        FrameBenchmark::warmUpSeconds + seconds + FrameBenchmark::deadlineMarginSeconds;
+    const Finished finished = finishedWithin(viewer, int(runDeadline * 1000.0) + 60000);
+    QVERIFY2(finished.status == 1,
+             qPrintable(QString("status %1 (-1: still running, and killed), error output: %2")
+                            .arg(finished.status)
+                            .arg(finished.errors)));
+    QVERIFY2(isOneLine(finished.errors) &&
+                 finished.errors.startsWith(QStringLiteral("stencil-outlining: ")),
+             qPrintable(finished.errors));
+    QCOMPARE(finished.output, QString());
+    QCOMPARE(filesStartingWith(QStringLiteral("unmapped")), QStringList());
 }
 
 void CommandLineRunTest::tooOldOpenGLWritesNothing_data()
@@ -349,21 +515,20 @@ void CommandLineRunTest::tooOldOpenGLWritesNothing()
 }
 
 // A software rasterizer such as llvmpipe draws a frame tile by tile, every
-// pass of a tile in one go, so its timer queries cannot part the passes.
+// pass of a tile in one go, so its timer queries cannot part the passes:
+// there the benchmark is not run at all.
 void CommandLineRunTest::passTimesAddUpToTheFrame()
 {
+    const QString renderer = glxRenderer(server->display());
+    QVERIFY2(!renderer.isEmpty(), "no OpenGL context on the test's X server");
+    if (isSoftwareRasterizer(renderer))
+        QSKIP(qPrintable(renderer + " cannot time passes apart"));
     const QString file = files.filePath(QStringLiteral("times.json"));
     const Finished finished = run({"--benchmark", "1", "--benchmark-output", file});
     QVERIFY2(finished.status == 0, qPrintable(finished.errors));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QJsonObject record = QJsonDocument::fromJson(written.readAll()).object();
-    const QString renderer = record.value("renderer").toString();
-    QVERIFY(!renderer.isEmpty());
-    for (const char *software : {"llvmpipe", "softpipe", "SwiftShader"}) {
-        if (renderer.contains(QLatin1String(software)))
-            QSKIP(qPrintable(renderer + " cannot time passes apart"));
-    }
     for (const QJsonValue &value : record.value("frames").toArray()) {
         const QJsonObject frame = value.toObject();
         double passes = 0.0;

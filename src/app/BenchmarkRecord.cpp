@@ -100,6 +100,47 @@ QStringList alignedLines(const std::vector<TableRow> &rows)
     return lines;
 }
 
+// Renderers that draw every pass of a tile before the next tile, so that a
+// timer query round one pass measures little of it.
+const QStringList softwareRasterizers = {QStringLiteral("llvmpipe"), QStringLiteral("softpipe"),
+                                         QStringLiteral("SwiftShader")};
+
+QString softwareRasterizerIn(const QString &renderer)
+{
+    for (const QString &name : softwareRasterizers) {
+        if (renderer.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return QString();
+}
+
+// The run's description in the order both files give it: what was measured,
+// then the measured time and rate.
+QVector<QPair<QString, QJsonValue>> description(const BenchmarkRecord::Setup &setup, double seconds,
+                                                double framesPerSecond)
+{
+    return {{"version", setup.version},
+            {"renderer", setup.renderer},
+            {"view", setup.view},
+            {"outline", setup.outline},
+            {"outline_width", setup.outlineWidth},
+            {"split", setup.split},
+            {"window_width", setup.windowSize.width()},
+            {"window_height", setup.windowSize.height()},
+            {"pixel_ratio", setup.pixelRatio},
+            {"seconds", seconds},
+            {"frames_per_second", framesPerSecond}};
+}
+
+QString csvValue(const QJsonValue &value)
+{
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isDouble())
+        return exactNumber(value.toDouble());
+    return value.toString();
+}
+
 QJsonObject summaryJson(const Summary &summary)
 {
     return {{"count", summary.count},      {"min", summary.minimum},
@@ -215,9 +256,14 @@ QString BenchmarkRecord::table() const
     QString run = QStringLiteral("%1 in %2 s, %3 frames per second")
                       .arg(framesText(frameCount()), tableNumber(measuredSeconds),
                            tableNumber(framesPerSecond()));
-    if (!renderer.isEmpty())
-        run += QStringLiteral(", on ") + renderer;
-    return (QStringList{run} + alignedLines(tableRows(*this))).join('\n') + '\n';
+    if (!measuredSetup.renderer.isEmpty())
+        run += QStringLiteral(", on ") + measuredSetup.renderer;
+    QStringList lines = QStringList{run} + alignedLines(tableRows(*this));
+    const QString software = softwareRasterizerIn(measuredSetup.renderer);
+    if (!software.isEmpty())
+        lines << software + QStringLiteral(" draws every pass of a tile at once: the passes' GPU "
+                                           "times cannot be told apart");
+    return lines.join('\n') + '\n';
 }
 
 bool BenchmarkRecord::writeJson(QIODevice &device) const
@@ -229,17 +275,20 @@ bool BenchmarkRecord::writeJson(QIODevice &device) const
     QJsonArray frameList;
     for (int index = 0; index < frameCount(); ++index)
         frameList.append(frameJson(index, frames[std::size_t(index)]));
-    const QJsonObject record = {{"renderer", renderer},
-                                {"seconds", measuredSeconds},
-                                {"frames_per_second", framesPerSecond()},
-                                {"frames", frameList},
-                                {"summary", summary}};
+    QJsonObject record = {{"frames", frameList}, {"summary", summary}};
+    for (const auto &[key, value] : description(measuredSetup, measuredSeconds, framesPerSecond()))
+        record.insert(key, value);
     return writeWhole(device, QJsonDocument(record).toJson());
 }
 
 bool BenchmarkRecord::writeCsv(QIODevice &device) const
 {
-    QStringList lines{csvHeader()};
+    // Comment lines, which CSV readers skip when told to (pandas' comment='#',
+    // R's comment.char = "#").
+    QStringList lines;
+    for (const auto &[key, value] : description(measuredSetup, measuredSeconds, framesPerSecond()))
+        lines << QStringLiteral("# %1: %2").arg(key, csvValue(value));
+    lines << csvHeader();
     for (int index = 0; index < frameCount(); ++index)
         lines << csvLine(index, frames[std::size_t(index)]);
     return writeWhole(device, (lines.join('\n') + '\n').toUtf8());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
@@ -33,6 +34,19 @@ public:
         std::array<std::optional<double>, passCount> passMilliseconds;
     };
 
+    // What was measured, so that two runs compare from their files alone.
+    struct Setup
+    {
+        QString version;  // the program's
+        QString renderer; // "OpenGL 4.5 (llvmpipe)"
+        QString view;     // as --view names it
+        QString outline;  // the outline method, as --outline names it
+        int outlineWidth = 0;
+        bool split = false;
+        QSize windowSize; // in logical pixels
+        double pixelRatio = 1.0;
+    };
+
     struct Summary
     {
         int count = 0;
@@ -45,24 +59,29 @@ public:
 
     void add(const Frame &frame);
     void setSeconds(double seconds); // wall-clock length of the measured run
-    // What drew the frames, so that figures from two machines are told apart.
-    void setRenderer(const QString &renderer) { this->renderer = renderer; }
+    void setSetup(const Setup &setup) { measuredSetup = setup; }
     int frameCount() const;
+    const Frame &frameAt(int index) const { return frames[std::size_t(index)]; }
     double framesPerSecond() const; // frames / seconds, 0 when seconds is 0
     Summary cpuSummary() const;
     Summary gpuSummary() const;
     Summary passSummary(Pass pass) const; // over the frames where the pass ran
 
-    // Plain text lines: frames, seconds and frames per second; a header; one
-    // row each for the CPU frame, the GPU frame and every pass that ran, a
-    // pass that ran on fewer frames than the run has saying on how many.
-    // Milliseconds with 3 decimals, in aligned columns.
+    // Plain text lines: frames, seconds, frames per second and renderer; a
+    // header; one row each for the CPU frame, the GPU frame and every pass
+    // that ran, a pass that ran on fewer frames than the run has saying on
+    // how many. Milliseconds with 3 decimals, in aligned columns. Last, on a
+    // software rasterizer, a line saying that its passes' times cannot be
+    // told apart.
     QString table() const;
 
-    // Every frame's figures, frames numbered from 0. A pass that did not run
-    // on a frame is absent from that frame's JSON "passes" and an empty CSV
-    // field. Numbers read back exactly and always use '.' as decimal point.
-    // Both return false when the device fails to take the whole text.
+    // The setup, the seconds and the frames per second, then every frame's
+    // figures, frames numbered from 0: in JSON the setup's and the run's
+    // figures are top-level keys, in CSV "# key: value" lines before the
+    // column header. A pass that did not run on a frame is absent from that
+    // frame's JSON "passes" and an empty CSV field. Numbers read back
+    // exactly and always use '.' as decimal point. Both return false when
+    // the device fails to take the whole text.
     bool writeJson(QIODevice &device) const;
     bool writeCsv(QIODevice &device) const;
 
@@ -71,5 +90,5 @@ private:
 
     std::vector<Frame> frames;
     double measuredSeconds = 0;
-    QString renderer;
+    Setup measuredSetup;
 };

@@ -275,9 +275,9 @@ bool CommandLine::readSettings()
 
 bool CommandLine::parseOutline(const QString &text, OutlineStyle *style)
 {
-    const bool screen = text == QLatin1String("screen");
+    const bool screen = text == outlineMethodName(OutlineMethod::ScreenSpace);
     const bool split = text == QLatin1String("split");
-    if (!screen && !split && text != QLatin1String("shell"))
+    if (!screen && !split && text != outlineMethodName(OutlineMethod::Shell))
         return false;
     style->method = screen ? OutlineMethod::ScreenSpace : OutlineMethod::Shell;
     style->split = split;
@@ -297,6 +297,17 @@ bool CommandLine::parseView(const QString &text, PassViews::View *view)
         return false;
     *view = PassViews::View(number);
     return true;
+}
+
+QString CommandLine::viewName(PassViews::View view)
+{
+    return viewNames.at(int(view) - int(PassViews::View::Frame));
+}
+
+QString CommandLine::outlineMethodName(OutlineMethod method)
+{
+    return method == OutlineMethod::ScreenSpace ? QStringLiteral("screen")
+                                                : QStringLiteral("shell");
 }
 
 bool CommandLine::parseSize(const QString &text, QSize *size)

@@ -62,6 +62,10 @@ public:
 
     // A view by name ("frame", …, "field") or number (1 to 6).
     static bool parseView(const QString &text, PassViews::View *view);
+    // The names the options give a view ("frame", …) and an outline method
+    // ("shell", "screen").
+    static QString viewName(PassViews::View view);
+    static QString outlineMethodName(OutlineMethod method);
     // "shell", "screen" or "split" (both, side by side) into `style`.
     static bool parseOutline(const QString &text, OutlineStyle *style);
     // "WxH" with both sides from 1 to maximumSide.

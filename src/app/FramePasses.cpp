@@ -37,9 +37,11 @@ void FramePasses::drawBand(const QMatrix4x4 &projView, bool houseSelected, Outli
 }
 
 // The left half of the viewport gets the shell's band, the right half the
-// screen-space one; the right half starts at the middle pixel column.
+// screen-space one; the right half starts at the middle pixel column. Both
+// halves are the frame's one outline pass, timed as one.
 void FramePasses::drawSplitBands(const QMatrix4x4 &projView, bool houseSelected, float width)
 {
+    const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
     GLint viewport[4] = {};
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
     const int middle = viewport[0] + viewport[2] / 2;

@@ -13,20 +13,17 @@ PassTimer::PassTimer() = default;
 
 PassTimer::~PassTimer() = default;
 
+// One frame's queries at the start show whether the context has timer
+// queries at all; more are made as frames stay in flight longer.
 bool PassTimer::start()
 {
     stop();
-    for (auto &frame : frames) {
-        frame = std::make_unique<FrameQueries>();
-        bool created = frame->start.create() && frame->end.create();
-        for (QOpenGLTimerQuery &pass : frame->passes)
-            created = created && pass.create();
-        if (!created) {
-            stop();
-            return false;
-        }
-    }
-    current = 0;
+    std::unique_ptr<FrameQueries> first = createQueries();
+    if (!first)
+        return false;
+    spare.push_back(std::move(first));
+    repeated = 0;
+    untimed = 0;
     running = true;
     return true;
 }
@@ -34,64 +31,134 @@ bool PassTimer::start()
 // The queries belong to the context that is current while they go.
 void PassTimer::stop()
 {
-    for (auto &frame : frames)
-        frame.reset();
+    drawn.reset();
+    inFlight.clear();
+    spare.clear();
     openPass.reset();
+    nesting = 0;
     running = false;
 }
 
-void PassTimer::beginFrame()
+std::unique_ptr<PassTimer::FrameQueries> PassTimer::createQueries()
+{
+    auto frame = std::make_unique<FrameQueries>();
+    bool created = frame->start.create() && frame->end.create();
+    for (QOpenGLTimerQuery &pass : frame->passes)
+        created = created && pass.create();
+    if (!created)
+        return nullptr;
+    return frame;
+}
+
+// Queries whose last frame has been read, or new ones while the GPU is
+// behind by fewer than mostFramesInFlight frames.
+std::unique_ptr<PassTimer::FrameQueries> PassTimer::freeQueries()
+{
+    if (!spare.empty()) {
+        std::unique_ptr<FrameQueries> frame = std::move(spare.back());
+        spare.pop_back();
+        return frame;
+    }
+    if (int(inFlight.size()) >= mostFramesInFlight)
+        return nullptr;
+    return createQueries();
+}
+
+void PassTimer::beginFrame(quint64 serial)
 {
     if (!running)
         return;
-    FrameQueries &frame = *frames[current];
-    frame.ran = {};
-    frame.start.recordTimestamp();
+    drawn = freeQueries();
+    if (!drawn) {
+        ++untimed;
+        return;
+    }
+    drawn->ran = {};
+    drawn->serial = serial;
+    drawn->start.recordTimestamp();
 }
 
+// Timer queries of one kind cannot nest; an inner scope is left to its outer
+// one.
 void PassTimer::beginPass(Pass pass)
 {
-    // Timer queries of one kind cannot nest; an inner pass is left to its outer one.
-    if (!running || openPass)
+    if (!running || !drawn || nesting++ > 0)
         return;
+    if (drawn->ran[int(pass)]) {
+        ++repeated;
+        return;
+    }
     openPass = pass;
-    frames[current]->passes[int(pass)].begin();
+    drawn->passes[int(pass)].begin();
 }
 
 void PassTimer::endPass()
 {
-    if (!running || !openPass)
+    if (nesting == 0 || --nesting > 0 || !openPass)
         return;
-    FrameQueries &frame = *frames[current];
-    frame.passes[int(*openPass)].end();
-    frame.ran[int(*openPass)] = true;
+    drawn->passes[int(*openPass)].end();
+    drawn->ran[int(*openPass)] = true;
     openPass.reset();
 }
 
-std::optional<BenchmarkRecord::Frame> PassTimer::endFrame(double cpuMilliseconds)
+std::vector<PassTimer::TimedFrame> PassTimer::endFrame(double cpuMilliseconds)
 {
+    std::vector<TimedFrame> done;
     if (!running)
-        return std::nullopt;
-    FrameQueries &ended = *frames[current];
-    ended.end.recordTimestamp();
-    ended.cpuMilliseconds = cpuMilliseconds;
-    ended.inFlight = true;
-    current = (current + 1) % framesInFlight;
-    FrameQueries &oldest = *frames[current];
-    if (!oldest.inFlight)
-        return std::nullopt;
-    oldest.inFlight = false;
-    return results(oldest);
+        return done;
+    if (drawn) {
+        drawn->end.recordTimestamp();
+        drawn->cpuMilliseconds = cpuMilliseconds;
+        inFlight.push_back(std::move(drawn));
+    }
+    // The GPU finishes frames in the order they were sent.
+    while (!inFlight.empty() && resultsAvailable(*inFlight.front()))
+        done.push_back(retireOldest());
+    return done;
 }
 
-BenchmarkRecord::Frame PassTimer::results(FrameQueries &frame) const
+std::vector<PassTimer::TimedFrame> PassTimer::drain()
 {
-    BenchmarkRecord::Frame figures;
+    std::vector<TimedFrame> done;
+    while (running && !inFlight.empty())
+        done.push_back(retireOldest());
+    return done;
+}
+
+// The frame's end timestamp comes last, so it is asked first: while it is
+// missing no other query needs asking.
+bool PassTimer::resultsAvailable(FrameQueries &frame)
+{
+    if (!frame.end.isResultAvailable() || !frame.start.isResultAvailable())
+        return false;
+    for (int pass = 0; pass < BenchmarkRecord::passCount; ++pass) {
+        if (frame.ran[pass] && !frame.passes[pass].isResultAvailable())
+            return false;
+    }
+    return true;
+}
+
+// Reads the oldest frame in flight, waiting only where drain() asked for it,
+// and keeps its queries for another frame.
+PassTimer::TimedFrame PassTimer::retireOldest()
+{
+    std::unique_ptr<FrameQueries> oldest = std::move(inFlight.front());
+    inFlight.pop_front();
+    const TimedFrame timed = results(*oldest);
+    spare.push_back(std::move(oldest));
+    return timed;
+}
+
+PassTimer::TimedFrame PassTimer::results(FrameQueries &frame)
+{
+    TimedFrame timed;
+    timed.serial = frame.serial;
+    BenchmarkRecord::Frame &figures = timed.figures;
     figures.cpuMilliseconds = frame.cpuMilliseconds;
     figures.gpuMilliseconds = milliseconds(frame.end.waitForResult() - frame.start.waitForResult());
     for (int pass = 0; pass < BenchmarkRecord::passCount; ++pass) {
         if (frame.ran[pass])
             figures.passMilliseconds[pass] = milliseconds(frame.passes[pass].waitForResult());
     }
-    return figures;
+    return timed;
 }

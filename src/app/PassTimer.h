@@ -3,21 +3,34 @@
 #include "app/BenchmarkRecord.h"
 
 #include <QOpenGLTimerQuery>
+#include <QtGlobal>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Times each pass of a frame on the GPU with timer queries, and the whole
-// frame with two timestamps. Results are read a few frames late, so that
-// reading them never waits for a GPU still working on the frame just sent.
-// Idle until started; while idle every call does nothing, so the passes can
+// frame with two timestamps. A frame's results are read only once the GPU
+// has them, a few frames late, so that reading never waits for the GPU it
+// measures: frames the GPU has not finished stay in flight, with queries of
+// their own, as many as the driver queues up to mostFramesInFlight. Idle
+// until started; while idle every call does nothing, so the passes can
 // always call it.
 class PassTimer
 {
 public:
     using Pass = BenchmarkRecord::Pass;
 
-    // Times the pass it lives through, when there is a timer.
+    // A frame's figures with the serial it was drawn under.
+    struct TimedFrame
+    {
+        quint64 serial = 0;
+        BenchmarkRecord::Frame figures;
+    };
+
+    // Times the pass it lives through, when there is a timer. A scope inside
+    // another one is timed as part of the outer pass.
     class Scope
     {
     public:
@@ -38,6 +51,10 @@ public:
         PassTimer *const timer;
     };
 
+    // Beyond this many frames in flight the GPU is hopelessly behind: a
+    // frame begun then is left untimed rather than given more queries.
+    static constexpr int mostFramesInFlight = 64;
+
     PassTimer();
     ~PassTimer();
 
@@ -46,12 +63,24 @@ public:
     void stop();
     bool isRunning() const { return running; }
 
-    void beginFrame();
+    void beginFrame(quint64 serial);
+    // One query per pass and frame: a pass begun again in a frame where it
+    // already ran would discard its first time, so it is refused and counted.
     void beginPass(Pass pass);
     void endPass();
-    // Ends the frame that took `cpuMilliseconds` to issue; returns the
-    // figures of the oldest frame in flight once it has come back.
-    std::optional<BenchmarkRecord::Frame> endFrame(double cpuMilliseconds);
+    // Ends the frame that took `cpuMilliseconds` to issue; returns, oldest
+    // first, the frames in flight whose results the GPU already has. Never
+    // waits for the GPU.
+    std::vector<TimedFrame> endFrame(double cpuMilliseconds);
+    // Every frame still in flight, oldest first, waiting for the GPU to
+    // finish them: for the end of a measurement, when no frame is measured
+    // any more.
+    std::vector<TimedFrame> drain();
+
+    // Passes refused for having run already in their frame, since the start.
+    int repeatedPasses() const { return repeated; }
+    // Frames begun with mostFramesInFlight in flight, since the start.
+    int untimedFrames() const { return untimed; }
 
 private:
     struct FrameQueries
@@ -60,16 +89,25 @@ private:
         QOpenGLTimerQuery end;
         std::array<QOpenGLTimerQuery, BenchmarkRecord::passCount> passes;
         std::array<bool, BenchmarkRecord::passCount> ran = {};
+        quint64 serial = 0;
         double cpuMilliseconds = 0;
-        bool inFlight = false;
     };
 
-    static constexpr int framesInFlight = 3;
+    static std::unique_ptr<FrameQueries> createQueries();
+    std::unique_ptr<FrameQueries> freeQueries();
+    static bool resultsAvailable(FrameQueries &frame);
+    static TimedFrame results(FrameQueries &frame);
+    TimedFrame retireOldest();
 
-    BenchmarkRecord::Frame results(FrameQueries &frame) const;
-
-    std::array<std::unique_ptr<FrameQueries>, framesInFlight> frames;
-    int current = 0;
+    // The frame being drawn, if it is timed.
+    std::unique_ptr<FrameQueries> drawn;
+    // Ended frames, oldest first, and queries ready for another frame.
+    std::deque<std::unique_ptr<FrameQueries>> inFlight;
+    std::vector<std::unique_ptr<FrameQueries>> spare;
     std::optional<Pass> openPass;
+    // Scopes open now, the outermost one's pass included.
+    int nesting = 0;
+    int repeated = 0;
+    int untimed = 0;
     bool running = false;
 };

@@ -397,10 +397,22 @@ void Widget::paintGL()
     }
     QElapsedTimer issuing;
     issuing.start();
-    passTimer.beginFrame();
+    passTimer.beginFrame(++framesDrawn);
     drawScene();
-    if (const auto timed = passTimer.endFrame(double(issuing.nsecsElapsed()) / 1.0e6))
-        emit frameTimed(*timed);
+    reportTimedFrames(passTimer.endFrame(double(issuing.nsecsElapsed()) / 1.0e6));
+}
+
+void Widget::drainTimedFrames()
+{
+    makeCurrent();
+    reportTimedFrames(passTimer.drain());
+    doneCurrent();
+}
+
+void Widget::reportTimedFrames(const std::vector<PassTimer::TimedFrame> &frames)
+{
+    for (const PassTimer::TimedFrame &frame : frames)
+        emit frameTimed(frame.serial, frame.figures);
 }
 
 void Widget::drawScene()

@@ -42,6 +42,7 @@ public:
 
     // What the window shows: the frame, or one of the passes that build it.
     void showView(PassViews::View view);
+    PassViews::View shownView() const { return views.shownView(); }
     // The pictures of how a frame is built show the views without captions.
     void setCaptionShown(bool shown);
     void selectObject(bool house);
@@ -54,8 +55,16 @@ public:
     // Whether the context runs the viewer's shaders; false also before it exists.
     bool showsScene() const { return openGL.isMet(); }
     // Every frame drawn from a context made after this reports its CPU time
-    // and its passes' GPU times through frameTimed(), a few frames late.
+    // and its passes' GPU times through frameTimed(), once the GPU has them.
     void timeFrames() { framesTimed = true; }
+    // Whether the frames are being timed: false before the context exists,
+    // and where it has no timer queries.
+    bool timesFrames() const { return passTimer.isRunning(); }
+    // The serial of the last frame drawn, counted from 1; 0 before the first.
+    quint64 lastFrameSerial() const { return framesDrawn; }
+    // Reports every timed frame still in flight, waiting for the GPU: for the
+    // end of a measurement, when no frame is measured any more.
+    void drainTimedFrames();
 
     // Where the scene stands and how the camera sees it, for the tools that
     // draw about it.
@@ -67,7 +76,7 @@ public:
 
 signals:
     void sizeChanged(float w, float h);
-    void frameTimed(const BenchmarkRecord::Frame &frame);
+    void frameTimed(quint64 serial, const BenchmarkRecord::Frame &frame);
 
 public slots:
     // Selects what is drawn at `at` (logical pixels) in the next frame, as a click does.
@@ -111,6 +120,7 @@ private:
     void deletePickFramebuffer();
     void createPickFramebuffer(int width, int height);
     void drawScene();
+    void reportTimedFrames(const std::vector<PassTimer::TimedFrame> &frames);
     void paintOverlays();
     void select(bool house);
     void pick();
@@ -169,4 +179,5 @@ private:
     OpenGLRequirement openGL;
     bool framesTimed = false;
     PassTimer passTimer;
+    quint64 framesDrawn = 0;
 };

@@ -164,6 +164,10 @@ int benchmark(QApplication &application, Widget &widget, const CommandLine::Sett
         reportMissingOpenGL();
         application.exit(1);
     });
+    QObject::connect(&run, &FrameBenchmark::fellShort, &application, [&](const QString &why) {
+        complain(why);
+        application.exit(1);
+    });
     QObject::connect(&run, &FrameBenchmark::finished, &application, [&] {
         std::fputs(qPrintable(run.record().table()), stdout);
         if (!settings.benchmarkOutput.isEmpty() && !writeRecord(run.record(), output)) {

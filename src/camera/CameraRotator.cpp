@@ -91,9 +91,13 @@ void CameraRotator::zoom(float delta)
     emit requestToRedraw();
 }
 
+// Kept within one turn: beyond 2^24 degrees a float no longer changes by
+// one degree, and a long orbit would stop turning. The sum is taken in double
+// so that a start angle of any size still moves by the whole step.
 void CameraRotator::orbit(float degrees)
 {
-    angleY += degrees;
+    const double turned = std::fmod(double(angleY) + double(degrees), 360.0);
+    angleY = float(turned < 0.0 ? turned + 360.0 : turned);
     emit requestToRedraw();
 }
 

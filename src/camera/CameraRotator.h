@@ -28,7 +28,8 @@ public:
     // What a drag of (dx, dy) pixels with the middle or the right button does.
     void turnBy(float dx, float dy);
     void panBy(float dx, float dy);
-    // Turns about the vertical axis by `degrees`, whatever the window's size.
+    // Turns about the vertical axis by `degrees`, whatever the window's size,
+    // for any number of turns: the angle is kept within one turn.
     void orbit(float degrees);
     // Back to the five values the camera was made with.
     void reset();

@@ -26,4 +26,5 @@ struct WidgetProbe
     QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
     QOpenGLShaderProgram &outliningProgram() const { return *widget.outliningProgram; }
     QOpenGLShaderProgram &fontProgram() const { return *widget.fontProgram; }
+    const PassTimer &passTimer() const { return widget.passTimer; }
 };
