@@ -655,9 +655,10 @@ void CommandLineRunTest::sizeTheDriverCannotDraw_data()
     QTest::addColumn<QString>("told");
 
     const QStringList capture = {"--capture", files.filePath(QStringLiteral("refused.png"))};
-    // llvmpipe reports every limit at 16384 but has no memory for 16384 ×
-    // 16384 pixels at four samples, and completes the framebuffer regardless.
-    QTest::newRow("beyond its memory") << capture + QStringList{"--size", "16384x16384"}
+    // llvmpipe reports every limit at 16384 but keeps no renderbuffer over
+    // 2 GiB, which 16384 × 9000 pixels at four samples pass, and completes
+    // the framebuffer regardless.
+    QTest::newRow("beyond its memory") << capture + QStringList{"--size", "16384x9000"}
                                        << QStringList() << "could not make a framebuffer";
     QTest::newRow("beyond its limits at scale 2")
         << capture + QStringList{"--size", "9000x300"} << QStringList{"QT_SCALE_FACTOR=2"}
