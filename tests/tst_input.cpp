@@ -152,6 +152,8 @@ private slots:
     void heldTogglesDoNotRepeat();
     void outlineKeysChooseMethodWidthAndSplit_data();
     void outlineKeysChooseMethodWidthAndSplit();
+    void quitKeyClosesTheWindow_data();
+    void quitKeyClosesTheWindow();
 
 private:
     // One window for the rows that need no fresh one (no held keys, whose
@@ -428,6 +430,7 @@ void InputTest::helpShowsOverTheSceneUntilAKeyOrClick_data()
     QTest::newRow("a view key") << keyInput(Qt::Key_3);
     QTest::newRow("a view key, held")
         << Input([](QWidget *widget) { holdKey(widget, Qt::Key_2, 3); });
+    QTest::newRow("a wheel turn") << Input([](QWidget *widget) { turnWheel(widget, 120); });
     QTest::newRow("a click on the tree") << Input([](QWidget *widget) {
         QTest::mouseClick(widget, Qt::LeftButton, {}, SceneView::pointOnAtStart("tree"));
     });
@@ -559,6 +562,13 @@ void InputTest::outlineKeysChooseMethodWidthAndSplit_data()
         << held(Qt::Key_BracketLeft, 20, Repeats::UnmarkedPairs) << false << false << false << 1;
     QTest::newRow("Ctrl+O") << keyInput(Qt::Key_O, Qt::ControlModifier) << false << false << false
                             << 8;
+    // Like the letters and digits, the brackets leave their shortcuts to others.
+    QTest::newRow("Ctrl+]") << keyInput(Qt::Key_BracketRight, Qt::ControlModifier) << false
+                            << false << false << 8;
+    QTest::newRow("Alt+]") << keyInput(Qt::Key_BracketRight, Qt::AltModifier) << false << false
+                           << false << 8;
+    QTest::newRow("Ctrl+[") << keyInput(Qt::Key_BracketLeft, Qt::ControlModifier) << false
+                            << false << false << 8;
     QTest::newRow("Alt+S") << keyInput(Qt::Key_S, Qt::AltModifier) << false << false << false << 8;
     QTest::newRow("O held") << held(Qt::Key_O, 25, Repeats::Marked) << true << true << false << 8;
     QTest::newRow("S held, repeats unmarked")
@@ -589,6 +599,34 @@ void InputTest::outlineKeysChooseMethodWidthAndSplit()
     QCOMPARE(style.width, width);
     // The shell alone draws the same at any width of the other band.
     QCOMPARE(view->grab() == start, !screenSpace && !split);
+}
+
+void InputTest::quitKeyClosesTheWindow_data()
+{
+    QTest::addColumn<bool>("helpShown");
+    QTest::newRow("over the scene") << false;
+    QTest::newRow("over the help") << true;
+}
+
+// The platform's own quit key (Ctrl+Q on Linux and Windows).
+void InputTest::quitKeyClosesTheWindow()
+{
+    QFETCH(bool, helpShown);
+    SceneView view;
+    QVERIFY(view.waitForFirstFrame());
+    if (helpShown)
+        typeQuestionMark(&view.widget);
+    QCOMPARE(view.probe().helpShown(), helpShown);
+    const QKeySequence quit(QKeySequence::Quit);
+    QVERIFY(!quit.isEmpty());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QKeyCombination combination = quit[0];
+    QTest::keyClick(&view.widget, combination.key(), combination.keyboardModifiers());
+#else
+    QTest::keyClick(&view.widget, Qt::Key(quit[0] & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(quit[0] & Qt::KeyboardModifierMask));
+#endif
+    QVERIFY(!view.widget.isVisible());
 }
 
 QTEST_MAIN(InputTest)

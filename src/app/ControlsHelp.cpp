@@ -519,6 +519,7 @@ const QVector<ControlsHelp::Row> &ControlsHelp::rows()
         {"Keyboard", "[, ]", "screen-space outline narrower, wider"},
         {"Keyboard", "S", "both outlines, split down the middle"},
         {"Keyboard", "F1, ?", "show or hide this help"},
+        {"Keyboard", "Ctrl + Q", "quit"},
         {"Touch screen", "tap", "select, as a left click"},
         {"Touch screen", "one-finger drag", "orbit"},
         {"Touch screen", "two-finger drag", "pan"},

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -39,26 +40,38 @@ bool isHelpKey(int key)
     return key == Qt::Key_F1 || key == Qt::Key_Question;
 }
 
-// The digits 1 to 6, on the keypad too; with Ctrl, Alt or Meta they are
-// someone else's shortcut.
+// The digits, letters and brackets that set what the frame shows are the
+// viewer's own only without Ctrl, Alt or Meta; with one they are someone
+// else's shortcut.
+bool isShortcut(const QKeyEvent *event)
+{
+    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// The digits 1 to 6, on the keypad too.
 std::optional<PassViews::View> viewOfKey(const QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
-    if (modifiers != Qt::NoModifier || key < Qt::Key_1 || key > Qt::Key_6)
+    if (isShortcut(event) || key < Qt::Key_1 || key > Qt::Key_6)
         return std::nullopt;
     return static_cast<PassViews::View>(key - Qt::Key_0);
 }
 
-// The letters that switch something on or off; with Ctrl, Alt or Meta they
-// are someone else's shortcut.
+// The letters that switch something on or off.
 bool isToggleKey(const QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
-    return modifiers == Qt::NoModifier && (key == Qt::Key_O || key == Qt::Key_S);
+    return !isShortcut(event) && (key == Qt::Key_O || key == Qt::Key_S);
+}
+
+// [ and ], which step the screen-space band's width: -1, 1, or 0 for any other key.
+int widthStepOfKey(const QKeyEvent *event)
+{
+    if (isShortcut(event))
+        return 0;
+    if (event->key() == Qt::Key_BracketLeft)
+        return -1;
+    return event->key() == Qt::Key_BracketRight ? 1 : 0;
 }
 
 } // namespace
@@ -76,9 +89,15 @@ bool SceneControls::mousePress(const QMouseEvent *event)
     return startModifiedDrag(event);
 }
 
-bool SceneControls::wheel() const
+bool SceneControls::wheel()
 {
-    return !sceneShown;
+    if (!sceneShown)
+        return true;
+    if (helpShown) {
+        setHelpShown(false);
+        return true;
+    }
+    return false;
 }
 
 bool SceneControls::startModifiedDrag(const QMouseEvent *event)
@@ -101,6 +120,11 @@ bool SceneControls::startModifiedDrag(const QMouseEvent *event)
 
 bool SceneControls::keyPress(const QKeyEvent *event)
 {
+    // As in every desktop program, whatever the window shows.
+    if (event->matches(QKeySequence::Quit)) {
+        emit quitRequested();
+        return true;
+    }
     if (!sceneShown)
         return false;
     if (isModifierKey(event->key()))
@@ -151,13 +175,11 @@ bool SceneControls::answerKey(const QKeyEvent *event)
             emit splitToggled();
         return true;
     }
+    if (const int step = widthStepOfKey(event)) {
+        emit outlineWidthStepped(step);
+        return true;
+    }
     switch (event->key()) {
-    case Qt::Key_BracketLeft:
-        emit outlineWidthStepped(-1);
-        return true;
-    case Qt::Key_BracketRight:
-        emit outlineWidthStepped(1);
-        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         emit otherObjectRequested();

@@ -41,8 +41,9 @@ public:
     // its button must not run: there is no scene, the press hid the help, or
     // it started a Ctrl or Shift left drag, which then never picks.
     bool mousePress(const QMouseEvent *event);
-    // True when a wheel turn is used up here: there is no scene to zoom.
-    bool wheel() const;
+    // True when a wheel turn is used up here: there is no scene to zoom, or
+    // the turn hid the help, as any other input does.
+    bool wheel();
     // True when the key meant something here, if only to be ignored.
     bool keyPress(const QKeyEvent *event);
     // Remembered, to tell a held key's repeat from a new press.
@@ -64,6 +65,8 @@ signals:
     // S: both outlines on one frame, split down the middle.
     void splitToggled();
     void helpChanged();
+    // Ctrl+Q, or the platform's own key to quit.
+    void quitRequested();
 
 private:
     enum class TouchGesture

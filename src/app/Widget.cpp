@@ -90,6 +90,7 @@ Widget::Widget()
     connect(&controls, &SceneControls::outlineWidthStepped, this, &Widget::onOutlineWidthStepped);
     connect(&controls, &SceneControls::splitToggled, this, &Widget::onSplitToggled);
     connect(&controls, &SceneControls::helpChanged, this, QOverload<>::of(&Widget::update));
+    connect(&controls, &SceneControls::quitRequested, this, &Widget::close);
 }
 
 Widget::~Widget()
