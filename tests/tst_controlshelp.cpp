@@ -1,7 +1,7 @@
 // The help fits the window it shows in: every heading, input and effect laid
-// out whole, inside the window, off the view's caption, without overlap and
-// at a legible size, and painted where the layout says; a window too small
-// for that shows one note instead.
+// out whole, inside the window, off the caption and the split's labels,
+// without overlap and at a legible size, and painted where the layout says;
+// a window too small for that shows one note instead.
 #include "app/ControlsHelp.h"
 #include "app/PassViews.h"
 
@@ -29,9 +29,27 @@ QRect widestCaptionArea(const QRect &window)
     return widest;
 }
 
-QRect keptClear(const QRect &window, bool caption)
+// What the help keeps clear of: nothing, the widest caption, or the caption
+// of the distance-field view with the split's two labels above it.
+enum class Labels
 {
-    return caption ? widestCaptionArea(window) : QRect();
+    None,
+    Caption,
+    CaptionAndSplit
+};
+
+QVector<QRect> keptClear(const QRect &window, Labels labels)
+{
+    if (labels == Labels::None)
+        return {};
+    if (labels == Labels::Caption)
+        return {widestCaptionArea(window)};
+    OutlineStyle split;
+    split.split = true;
+    split.width = ScreenSpaceOutline::maximumWidth;
+    const std::array<QRect, 2> halves = PassViews::splitLabelAreas(window, split);
+    return {PassViews::captionArea(PassViews::View::DistanceField, window, split), halves[0],
+            halves[1]};
 }
 
 // The line's box from its top left, measured here in the layout's font: its
@@ -79,15 +97,17 @@ QStringList devices()
 
 // Every line's box inside the window, clear of `keepClear` and of every
 // other line's box; the first failure, or an empty string.
-QString misplacedLine(const Layout &layout, const QRect &window, const QRect &keepClear)
+QString misplacedLine(const Layout &layout, const QRect &window, const QVector<QRect> &keepClear)
 {
     for (int i = 0; i < layout.texts.size(); ++i) {
         const QRect box = boxOf(layout, layout.texts[i]);
         const QString name = QStringLiteral("\"%1\"").arg(layout.texts[i].text);
         if (!window.contains(box))
             return name + " leaves the window";
-        if (box.intersects(keepClear))
-            return name + " covers the caption";
+        for (const QRect &label : keepClear) {
+            if (box.intersects(label))
+                return name + " covers a caption or a label";
+        }
         for (int j = i + 1; j < layout.texts.size(); ++j) {
             if (box.intersects(boxOf(layout, layout.texts[j])))
                 return name + " overlaps \"" + layout.texts[j].text + '"';
@@ -117,7 +137,7 @@ bool isDark(QRgb pixel)
     return qGray(pixel) < 64;
 }
 
-QImage painted(const QSize &window, qreal ratio, const QRect &keepClear)
+QImage painted(const QSize &window, qreal ratio, const QVector<QRect> &keepClear)
 {
     QImage image(window * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
@@ -130,23 +150,39 @@ QImage painted(const QSize &window, qreal ratio, const QRect &keepClear)
 const QVector<QSize> tableWindows = {{320, 280}, {640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
 const QSize tinyWindow(120, 90);
 
-void addWindowRows(const QVector<QSize> &windows, const QVector<qreal> &ratios)
+const QVector<Labels> allLabels = {Labels::None, Labels::Caption, Labels::CaptionAndSplit};
+
+// Below 640 × 400 the table has no room between the split's labels and the
+// caption, and the help shows its note instead.
+const QVector<QSize> splitTableWindows = {{640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
+
+void addWindowColumns()
 {
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<bool>("caption");
+    QTest::addColumn<Labels>("labels");
     QTest::addColumn<qreal>("ratio");
+}
+
+void addWindowRows(const QVector<QSize> &windows, const QVector<qreal> &ratios,
+                   const QVector<Labels> &kept)
+{
     for (const QSize &window : windows) {
-        for (bool caption : {false, true}) {
+        for (const Labels labels : kept) {
+            const char *name = labels == Labels::None      ? ""
+                               : labels == Labels::Caption ? " with caption"
+                                                           : " with caption and split labels";
             for (qreal ratio : ratios) {
-                QTest::addRow("%dx%d%s at ratio %g", window.width(), window.height(),
-                              caption ? " with caption" : "", ratio)
-                    << window << caption << ratio;
+                QTest::addRow("%dx%d%s at ratio %g", window.width(), window.height(), name,
+                              ratio)
+                    << window << labels << ratio;
             }
         }
     }
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Labels)
 
 class ControlsHelpTest : public QObject
 {
@@ -163,15 +199,17 @@ private slots:
 
 void ControlsHelpTest::laysOutTheWholeTable_data()
 {
-    addWindowRows(tableWindows, {1});
+    addWindowColumns();
+    addWindowRows(tableWindows, {1}, {Labels::None, Labels::Caption});
+    addWindowRows(splitTableWindows, {1}, {Labels::CaptionAndSplit});
 }
 
 void ControlsHelpTest::laysOutTheWholeTable()
 {
     QFETCH(QSize, window);
-    QFETCH(bool, caption);
+    QFETCH(Labels, labels);
     const QRect area(QPoint(), window);
-    const QRect keepClear = keptClear(area, caption);
+    const QVector<QRect> keepClear = keptClear(area, labels);
     const Layout layout = ControlsHelp::layout(area, keepClear);
 
     QCOMPARE(headings(layout), devices());
@@ -187,15 +225,16 @@ void ControlsHelpTest::laysOutTheWholeTable()
 
 void ControlsHelpTest::tooSmallWindowShowsOneNote_data()
 {
-    addWindowRows({tinyWindow}, {1});
+    addWindowColumns();
+    addWindowRows({tinyWindow}, {1}, allLabels);
 }
 
 void ControlsHelpTest::tooSmallWindowShowsOneNote()
 {
     QFETCH(QSize, window);
-    QFETCH(bool, caption);
+    QFETCH(Labels, labels);
     const QRect area(QPoint(), window);
-    const QRect keepClear = keptClear(area, caption);
+    const QVector<QRect> keepClear = keptClear(area, labels);
     const Layout layout = ControlsHelp::layout(area, keepClear);
 
     QCOMPARE(layout.texts.size(), 1);
@@ -208,7 +247,8 @@ void ControlsHelpTest::tooSmallWindowShowsOneNote()
 
 void ControlsHelpTest::paintsEveryLineOnItsPanel_data()
 {
-    addWindowRows(tableWindows + QVector<QSize>{tinyWindow}, {1, 2});
+    addWindowColumns();
+    addWindowRows(tableWindows + QVector<QSize>{tinyWindow}, {1, 2}, allLabels);
 }
 
 // Each line's box holds text lighter than the scene and panel darker than
@@ -217,10 +257,10 @@ void ControlsHelpTest::paintsEveryLineOnItsPanel_data()
 void ControlsHelpTest::paintsEveryLineOnItsPanel()
 {
     QFETCH(QSize, window);
-    QFETCH(bool, caption);
+    QFETCH(Labels, labels);
     QFETCH(qreal, ratio);
     const QRect area(QPoint(), window);
-    const QRect keepClear = keptClear(area, caption);
+    const QVector<QRect> keepClear = keptClear(area, labels);
     const Layout layout = ControlsHelp::layout(area, keepClear);
     QImage image = painted(window, ratio, keepClear);
 

@@ -453,20 +453,32 @@ Layout asNote(const QRect &area, const QVector<QRect> &frees)
     return noteIn(Fonts(ControlsHelp::legiblePixelSize), frees.value(0, area));
 }
 
-// The parts of `area` around `keepClear`, largest first, each inside the
-// panel's margin.
-QVector<QRect> freeAreas(const QRect &area, const QRect &keepClear)
+// The strips of `side` above, below, left and right of `box`.
+QVector<QRect> stripsAround(const QRect &side, const QRect &box)
+{
+    return {QRect(side.left(), side.top(), side.width(), box.top() - side.top()),
+            QRect(side.left(), box.bottom() + 1, side.width(), side.bottom() - box.bottom()),
+            QRect(side.left(), side.top(), box.left() - side.left(), side.height()),
+            QRect(box.right() + 1, side.top(), side.right() - box.right(), side.height())};
+}
+
+// The parts of `area` around every box of `keepClear`, largest first, each
+// inside the panel's margin: each box in turn parts what is left of the
+// area into the strips around it.
+QVector<QRect> freeAreas(const QRect &area, const QVector<QRect> &keepClear)
 {
     QVector<QRect> sides = {area};
-    if (keepClear.intersects(area)) {
-        sides = {
-            QRect(area.left(), area.top(), area.width(), keepClear.top() - area.top()),
-            QRect(area.left(), keepClear.bottom() + 1, area.width(),
-                  area.bottom() - keepClear.bottom()),
-            QRect(area.left(), area.top(), keepClear.left() - area.left(), area.height()),
-            QRect(keepClear.right() + 1, area.top(), area.right() - keepClear.right(),
-                  area.height()),
-        };
+    for (const QRect &box : keepClear) {
+        QVector<QRect> around;
+        for (const QRect &side : qAsConst(sides)) {
+            const QVector<QRect> parts =
+                box.intersects(side) ? stripsAround(side, box) : QVector<QRect>{side};
+            for (const QRect &part : parts) {
+                if (part.isValid())
+                    around.append(part);
+            }
+        }
+        sides = around;
     }
     QVector<QRect> frees;
     for (const QRect &side : sides) {
@@ -528,7 +540,7 @@ const QVector<ControlsHelp::Row> &ControlsHelp::rows()
     return table;
 }
 
-ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QRect &keepClear)
+ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect> &keepClear)
 {
     const QVector<QRect> frees = freeAreas(area, keepClear);
     // Smaller text first, and only then the columns, whose wrapped cells read
@@ -547,7 +559,7 @@ ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QRect &keepCl
     return asNote(area, frees);
 }
 
-void ControlsHelp::paint(QPainter &painter, const QRect &area, const QRect &keepClear)
+void ControlsHelp::paint(QPainter &painter, const QRect &area, const QVector<QRect> &keepClear)
 {
     if (!placed || area != placedArea || keepClear != placedClear) {
         placed = layout(area, keepClear);

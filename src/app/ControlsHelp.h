@@ -61,12 +61,12 @@ public:
 
     static const QVector<Row> &rows();
 
-    // Where each line goes in `area`, in logical pixels, kept off `keepClear`:
-    // the one-column table at the largest size that fits, else two columns of
-    // device groups with wrapped cells, else the note.
-    static Layout layout(const QRect &area, const QRect &keepClear = QRect());
+    // Where each line goes in `area`, in logical pixels, kept off every box
+    // of `keepClear`: the one-column table at the largest size that fits,
+    // else two columns of device groups with wrapped cells, else the note.
+    static Layout layout(const QRect &area, const QVector<QRect> &keepClear = {});
     // Paints layout(area, keepClear) on a dark panel.
-    void paint(QPainter &painter, const QRect &area, const QRect &keepClear = QRect());
+    void paint(QPainter &painter, const QRect &area, const QVector<QRect> &keepClear = {});
 
 private:
     // The help is painted on every frame it shows, and the frames of a
@@ -74,5 +74,5 @@ private:
     // it was laid out for.
     std::optional<Layout> placed;
     QRect placedArea;
-    QRect placedClear;
+    QVector<QRect> placedClear;
 };

@@ -229,11 +229,18 @@ std::array<QRect, 2> PassViews::splitLabelAreas(const QRect &area, const Outline
             QRect(QPoint(middle + captionMargin, top), labelBoxSize(texts[1]))};
 }
 
-QRect PassViews::shownCaptionArea(const QRect &area) const
+QVector<QRect> PassViews::shownLabelAreas(const QRect &area) const
 {
-    if (!hasCaption() || caption(shown, outlineStyle).isEmpty())
-        return QRect();
-    return captionArea(shown, area, outlineStyle);
+    QVector<QRect> areas;
+    if (!hasCaption())
+        return areas;
+    if (!caption(shown, outlineStyle).isEmpty())
+        areas.append(captionArea(shown, area, outlineStyle));
+    if (showsSplitLabels()) {
+        for (const QRect &label : splitLabelAreas(area, outlineStyle))
+            areas.append(label);
+    }
+    return areas;
 }
 
 void PassViews::paintCaption(QPainter &painter, const QRect &area) const

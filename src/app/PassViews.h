@@ -5,6 +5,8 @@
 #include <QMatrix4x4>
 #include <QOpenGLShaderProgram>
 #include <QString>
+#include <QRect>
+#include <QVector>
 #include <QVector3D>
 #include <array>
 #include <memory>
@@ -65,12 +67,14 @@ public:
     // Where paintCaption() paints the view's caption, in logical pixels of `area`.
     static QRect captionArea(View view, const QRect &area,
                              const OutlineStyle &style = OutlineStyle());
-    // The caption's box as painted now: empty when no caption shows.
-    QRect shownCaptionArea(const QRect &area) const;
+    // Where paintCaption() paints the labels of a split frame's halves, left
+    // then right.
+    static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style);
+    // The boxes of the caption and the split's labels as painted now; none
+    // when nothing shows.
+    QVector<QRect> shownLabelAreas(const QRect &area) const;
 
 private:
-    // The labels of a split frame's halves, left then right.
-    static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style);
     static std::array<QString, 2> splitLabels(const OutlineStyle &style);
     void drawScreenSpaceStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
     static void paintLabel(QPainter &painter, const QRect &box, const QString &text);

@@ -449,7 +449,7 @@ void Widget::paintOverlays()
         QPainter painter(this);
         views.paintCaption(painter, rect());
         if (controls.isHelpShown())
-            help.paint(painter, rect(), views.shownCaptionArea(rect()));
+            help.paint(painter, rect(), views.shownLabelAreas(rect()));
     }
     vertexArray.bind();
     setGlobalState();
