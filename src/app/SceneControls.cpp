@@ -80,24 +80,23 @@ SceneControls::SceneControls(CameraRotator &camera) : camera(camera) {}
 
 bool SceneControls::mousePress(const QMouseEvent *event)
 {
-    if (!sceneShown)
-        return true;
-    if (helpShown) {
-        setHelpShown(false);
-        return true;
-    }
-    return startModifiedDrag(event);
+    return endsAtTheHelp() || startModifiedDrag(event);
 }
 
 bool SceneControls::wheel()
 {
+    return endsAtTheHelp();
+}
+
+// Without a scene an input does nothing; with the help shown it only hides it.
+bool SceneControls::endsAtTheHelp()
+{
     if (!sceneShown)
         return true;
-    if (helpShown) {
-        setHelpShown(false);
-        return true;
-    }
-    return false;
+    if (!helpShown)
+        return false;
+    setHelpShown(false);
+    return true;
 }
 
 bool SceneControls::startModifiedDrag(const QMouseEvent *event)

@@ -79,6 +79,7 @@ private:
         HidingHelp
     };
 
+    bool endsAtTheHelp();
     bool startModifiedDrag(const QMouseEvent *event);
     bool isRepeat(const QKeyEvent *event) const;
     bool answerKey(const QKeyEvent *event);
