@@ -41,11 +41,6 @@ QString tableNumber(double value)
     return QString::number(value, 'f', tableDecimals);
 }
 
-QString framesText(int count)
-{
-    return count == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(count);
-}
-
 struct TableRow
 {
     QString label;
@@ -74,7 +69,7 @@ std::vector<TableRow> tableRows(const BenchmarkRecord &record)
             continue;
         QString label = "GPU " + BenchmarkRecord::passName(pass);
         if (summary.count < record.frameCount())
-            label += " (" + framesText(summary.count) + ")";
+            label += " (" + BenchmarkRecord::framesText(summary.count) + ")";
         rows.push_back(tableRow(label, summary));
     }
     return rows;
@@ -189,6 +184,11 @@ bool writeWhole(QIODevice &device, const QByteArray &text)
 }
 
 } // namespace
+
+QString BenchmarkRecord::framesText(int count)
+{
+    return count == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(count);
+}
 
 QString BenchmarkRecord::passName(Pass pass)
 {

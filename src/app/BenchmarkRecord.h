@@ -24,6 +24,7 @@ public:
     };
     static constexpr int passCount = 4;
     static QString passName(Pass pass); // "objects", "labels", "outline", "pick"
+    static QString framesText(int count); // "1 frame", "3 frames"
 
     struct Frame
     {

@@ -7,15 +7,6 @@
 #include <QCoreApplication>
 #include <cmath>
 
-namespace {
-
-QString framesText(int count)
-{
-    return count == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(count);
-}
-
-} // namespace
-
 FrameBenchmark::FrameBenchmark(Widget &widget, double seconds) : widget(widget), seconds(seconds)
 {
     widget.timeFrames();
@@ -116,7 +107,7 @@ QString FrameBenchmark::shortfall(double elapsed) const
                               "queries");
     return QStringLiteral("only %1 of the %2 drawn in %3 s could be timed on the GPU")
         .arg(measured.frameCount())
-        .arg(framesText(framesMeasured()))
+        .arg(BenchmarkRecord::framesText(framesMeasured()))
         .arg(elapsed, 0, 'f', 3);
 }
 
@@ -127,7 +118,7 @@ void FrameBenchmark::onDeadline()
     emit fellShort(QStringLiteral("the benchmark passed its deadline of %1 s with %2 measured; "
                                   "a window that is minimised or hidden draws no frames")
                        .arg(limit, 0, 'f', 3)
-                       .arg(framesText(framesMeasured())));
+                       .arg(BenchmarkRecord::framesText(framesMeasured())));
 }
 
 // Frames the window still swaps before the program ends are not the run's.
