@@ -133,7 +133,7 @@ void BM_ViewerFrameThenPickFrame(benchmark::State &state)
 // The views that the keys 1 to 6 choose, by the names of their counters.
 const std::pair<const char *, PassViews::View> passViews[] = {
     {"frame", PassViews::View::Frame},          {"stencil", PassViews::View::Stencil},
-    {"shell", PassViews::View::Shell},          {"band", PassViews::View::Band},
+    {"shell", PassViews::View::Outline},        {"band", PassViews::View::Band},
     {"pick_image", PassViews::View::PickImage}, {"distance_field", PassViews::View::DistanceField},
 };
 

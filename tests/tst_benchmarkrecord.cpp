@@ -1,7 +1,7 @@
 // A benchmark run's figures: summarized by percentiles between the closest
 // ranks, tabulated for the reader, and written as JSON and CSV that other
 // readers take back whole, whatever the user's locale.
-#include "app/BenchmarkRecord.h"
+#include "cli/BenchmarkRecord.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The options as the parser reads them: every setting they choose, and one
 // line naming the problem for every argument list it refuses.
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <QtTest>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -8,7 +8,7 @@
 #endif
 
 Q_DECLARE_METATYPE(CommandLine::Run)
-Q_DECLARE_METATYPE(PassViews::View)
+Q_DECLARE_METATYPE(PassView)
 
 namespace {
 
@@ -51,14 +51,14 @@ void CommandLineTest::settings_data()
 {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<CommandLine::Run>("run");
-    QTest::addColumn<PassViews::View>("view");
+    QTest::addColumn<PassView>("view");
     QTest::addColumn<bool>("houseSelected");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("file");
 
     using Run = CommandLine::Run;
-    using View = PassViews::View;
+    using View = PassView;
     const QSize start(512, 512);
     QTest::newRow("none") << "" << Run::Window << View::Frame << true << start << 10.0 << "";
     QTest::newRow("view by name") << "--view band" << Run::Window << View::Band << true << start
@@ -246,7 +246,7 @@ void CommandLineTest::qtOptionsAreTakenAndLeftToQt()
                                        "--qwindowtitle 2 -display :0 --view 2")),
              qPrintable(commandLine.error()));
     QCOMPARE(commandLine.run(), CommandLine::Run::Window);
-    QCOMPARE(commandLine.settings().view, PassViews::View::Stencil);
+    QCOMPARE(commandLine.settings().view, PassView::Stencil);
     QVERIFY(!commandLine.settings().houseSelected);
 }
 
@@ -301,7 +301,9 @@ void CommandLineTest::argumentsMustReadBackAsTheirBytes_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f""e.png") << QString();
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                         "e.png")
+                           << QString();
     QTest::newRow("not UTF-8") << QByteArray("bad\xff\xfe.png")
                                << QStringLiteral("\"bad\\xff\\xfe.png\" is not text");
 }

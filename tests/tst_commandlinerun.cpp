@@ -11,7 +11,7 @@
 #include "ViewerProcess.h"
 #include "ViewerWindow.h"
 #include "XvfbServer.h"
-#include "app/FrameBenchmark.h"
+#include "cli/FrameBenchmark.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -314,8 +314,7 @@ void CommandLineRunTest::badInputStopsWithOneLine_data()
         << "missing/times.json";
     QTest::newRow("capture to a folder") << QStringList{"--capture", files.path()} << "directory";
     QTest::newRow("capture in a format Qt cannot write")
-        << QStringList{"--capture", files.filePath(QStringLiteral("refused.gif"))}
-        << "refused.gif";
+        << QStringList{"--capture", files.filePath(QStringLiteral("refused.gif"))} << "refused.gif";
     QTest::newRow("record to a folder")
         << QStringList{"--benchmark", "1", "--benchmark-output", files.path()} << "directory";
     QTest::newRow("Qt's option, then a bad one")
@@ -552,18 +551,25 @@ void CommandLineRunTest::withoutADisplay_data()
     QTest::addColumn<QString>("printed");
     QTest::addColumn<QString>("told");
 
-    QTest::newRow("unknown option") << QStringList{"--nonexistent"} << 2 << "" << "nonexistent";
-    QTest::newRow("unknown letter") << QStringList{"-x"} << 2 << "" << "'x'";
-    QTest::newRow("bad value") << QStringList{"--view", "9"} << 2 << "" << "--view";
-    QTest::newRow("window") << QStringList{"--view", "2"} << 1 << "" << "cannot open a window";
+    QTest::newRow("unknown option") << QStringList{"--nonexistent"} << 2 << ""
+                                    << "nonexistent";
+    QTest::newRow("unknown letter") << QStringList{"-x"} << 2 << ""
+                                    << "'x'";
+    QTest::newRow("bad value") << QStringList{"--view", "9"} << 2 << ""
+                               << "--view";
+    QTest::newRow("window") << QStringList{"--view", "2"} << 1 << ""
+                            << "cannot open a window";
     QTest::newRow("benchmark") << QStringList{"--benchmark"} << 1 << ""
                                << "cannot open a window";
     QTest::newRow("capture") << QStringList{"--capture",
                                             files.filePath(QStringLiteral("refused.png"))}
-                             << 1 << "" << "cannot open a window";
+                             << 1 << ""
+                             << "cannot open a window";
     QTest::newRow("help with Qt's options")
-        << QStringList{"--help-all"} << 0 << "--platform <platformName[:options]>" << "";
-    QTest::newRow("-?") << QStringList{"-?"} << 0 << "Usage: " << "";
+        << QStringList{"--help-all"} << 0 << "--platform <platformName[:options]>"
+        << "";
+    QTest::newRow("-?") << QStringList{"-?"} << 0 << "Usage: "
+                        << "";
 }
 
 void CommandLineRunTest::withoutADisplay()

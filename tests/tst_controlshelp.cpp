@@ -3,7 +3,7 @@
 // without overlap and at a legible size, and painted where the layout says;
 // a window too small for that shows one note instead.
 #include "app/ControlsHelp.h"
-#include "app/PassViews.h"
+#include "render/PassViews.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -46,7 +46,7 @@ QVector<QRect> keptClear(const QRect &window, Labels labels)
         return {widestCaptionArea(window)};
     OutlineStyle split;
     split.split = true;
-    split.width = ScreenSpaceOutline::maximumWidth;
+    split.width = OutlineStyle::maximumWidth;
     const std::array<QRect, 2> halves = PassViews::splitLabelAreas(window, split);
     return {PassViews::captionArea(PassViews::View::DistanceField, window, split), halves[0],
             halves[1]};
@@ -172,8 +172,7 @@ void addWindowRows(const QVector<QSize> &windows, const QVector<qreal> &ratios,
                                : labels == Labels::Caption ? " with caption"
                                                            : " with caption and split labels";
             for (qreal ratio : ratios) {
-                QTest::addRow("%dx%d%s at ratio %g", window.width(), window.height(), name,
-                              ratio)
+                QTest::addRow("%dx%d%s at ratio %g", window.width(), window.height(), name, ratio)
                     << window << labels << ratio;
             }
         }

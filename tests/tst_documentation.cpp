@@ -2,8 +2,8 @@
 // the quotes must be the program's own output, quotation marks and spaces
 // included. Its table of controls is the one the window shows with F1, and
 // its options, like the manual page's, are the ones --help prints.
-#include "app/CommandLine.h"
 #include "app/ControlsHelp.h"
+#include "cli/CommandLine.h"
 #include "geometry/ColladaLoader.h"
 #include "text/FontDescriptor.h"
 

@@ -4,7 +4,7 @@
 // of its frames says why instead of finishing.
 #include "FirstFrame.h"
 #include "ObservedWidget.h"
-#include "app/FrameBenchmark.h"
+#include "cli/FrameBenchmark.h"
 
 #include <QtTest>
 #include <map>
@@ -21,7 +21,7 @@ struct ObservedRun
     {
         QObject::connect(
             &widget, &Widget::frameTimed,
-            [this](quint64 serial, const BenchmarkRecord::Frame &frame) { timed[serial] = frame; });
+            [this](quint64 serial, const PassTimer::Frame &frame) { timed[serial] = frame; });
         QObject::connect(&run, &FrameBenchmark::warmedUp,
                          [this, &widget] { lastWarmUpFrame = widget.lastFrameSerial(); });
         QObject::connect(&run, &FrameBenchmark::finished, [this, &widget] {
@@ -34,14 +34,14 @@ struct ObservedRun
         });
     }
 
-    std::map<quint64, BenchmarkRecord::Frame> timed;
+    std::map<quint64, PassTimer::Frame> timed;
     quint64 lastWarmUpFrame = 0;
     quint64 lastRunFrame = 0;
     bool ended = false;
     QString shortfall;
 };
 
-bool sameFigures(const BenchmarkRecord::Frame &a, const BenchmarkRecord::Frame &b)
+bool sameFigures(const PassTimer::Frame &a, const PassTimer::Frame &b)
 {
     return a.cpuMilliseconds == b.cpuMilliseconds && a.gpuMilliseconds == b.gpuMilliseconds &&
            a.passMilliseconds == b.passMilliseconds;

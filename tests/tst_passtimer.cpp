@@ -5,7 +5,7 @@
 #include "FirstFrame.h"
 #include "ObservedWidget.h"
 #include "WidgetProbe.h"
-#include "app/PassTimer.h"
+#include "render/PassTimer.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(OutlineStyle)
 
 namespace {
 
-using Pass = BenchmarkRecord::Pass;
+using Pass = PassTimer::Pass;
 using View = PassViews::View;
 
 // A context of its own on an offscreen surface, current while it lives.
@@ -110,12 +110,11 @@ struct ReportedFrames
 {
     explicit ReportedFrames(Widget &widget)
     {
-        QObject::connect(&widget, &Widget::frameTimed,
-                         [this](quint64 serial, const BenchmarkRecord::Frame &frame) {
-                             frames[serial] = frame;
-                         });
+        QObject::connect(
+            &widget, &Widget::frameTimed,
+            [this](quint64 serial, const PassTimer::Frame &frame) { frames[serial] = frame; });
     }
-    std::map<quint64, BenchmarkRecord::Frame> frames;
+    std::map<quint64, PassTimer::Frame> frames;
 };
 
 OutlineStyle outlineStyle(OutlineMethod method, bool split)
@@ -182,7 +181,7 @@ void PassTimerTest::everyViewTimesEachPassOnce_data()
         View view;
         bool shellOutlined;
     } views[] = {{"frame", View::Frame, true},     {"stencil", View::Stencil, false},
-                 {"shell", View::Shell, true},     {"band", View::Band, true},
+                 {"shell", View::Outline, true},   {"band", View::Band, true},
                  {"pick", View::PickImage, false}, {"field", View::DistanceField, true}};
     for (const auto &row : views) {
         const bool whole = row.view == View::Frame || row.view == View::DistanceField;

@@ -34,7 +34,7 @@ void addViewRows(bool withFrame)
     if (withFrame)
         QTest::newRow("frame") << View::Frame;
     QTest::newRow("stencil") << View::Stencil;
-    QTest::newRow("shell") << View::Shell;
+    QTest::newRow("shell") << View::Outline;
     QTest::newRow("band") << View::Band;
     QTest::newRow("pick image") << View::PickImage;
     QTest::newRow("distance field") << View::DistanceField;
@@ -47,7 +47,7 @@ void addViewRowsForBothMethods(bool withFrame)
     QTest::addColumn<bool>("screenSpace");
     const QVector<QPair<const char *, View>> views = {
         {"frame", View::Frame},          {"stencil", View::Stencil},
-        {"shell", View::Shell},          {"band", View::Band},
+        {"shell", View::Outline},        {"band", View::Band},
         {"pick image", View::PickImage}, {"distance field", View::DistanceField}};
     for (const bool screenSpace : {false, true})
         for (const auto &[name, view] : views)
@@ -191,7 +191,7 @@ void PassViewsTest::stencilViewMarksTheTreesSilhouette()
 void PassViewsTest::shellViewCoversTheWholeSilhouette()
 {
     const QImage stencil = shown(View::Stencil);
-    const QImage shell = shown(View::Shell);
+    const QImage shell = shown(View::Outline);
     int outside = 0;
     for (int y = 0; y < shell.height(); ++y)
         for (int x = 0; x < shell.width(); ++x) {
@@ -208,7 +208,7 @@ void PassViewsTest::shellViewCoversTheWholeSilhouette()
 void PassViewsTest::bandViewIsTheShellOutsideTheStencil()
 {
     const QImage stencil = shown(View::Stencil);
-    const QImage shell = shown(View::Shell);
+    const QImage shell = shown(View::Outline);
     const QImage band = shown(View::Band);
     int hidden = 0;
     int kept = 0;
@@ -310,12 +310,12 @@ void PassViewsTest::distanceViewGreysTheDistanceToTheMask()
 {
     QTest::keyClick(&scene->widget, Qt::Key_O);
     const QImage mask = shown(View::Stencil).convertToFormat(QImage::Format_Grayscale8);
-    const QImage distance = shown(View::Shell);
+    const QImage distance = shown(View::Outline);
     const float white =
-        ScreenSpaceOutline::defaultWidth * float(scene->widget.devicePixelRatioF()) + 1.0f;
+        OutlineStyle::defaultWidth * float(scene->widget.devicePixelRatioF()) + 1.0f;
     const SilhouetteDistance expected(mask, qCeil(white));
     const QRect caption =
-        PassViews::captionArea(View::Shell, scene->widget.rect(), scene->widget.outlineStyle());
+        PassViews::captionArea(View::Outline, scene->widget.rect(), scene->widget.outlineStyle());
     const qreal ratio = scene->widget.devicePixelRatioF();
     int between = 0;
     for (int y = 0; y < distance.height(); ++y)
@@ -416,7 +416,7 @@ void PassViewsTest::clicksPickInEveryView()
         QVERIFY(colourShare(image, house, isWhite) > 0.97);
         QVERIFY(colourShare(image, treeAlone, isBlack) > 0.99);
         break;
-    case View::Shell:
+    case View::Outline:
         QVERIFY(colourShare(image, house, isSolidOrange) > 0.97);
         QVERIFY(colourShare(image, treeAlone, isBlack) > 0.99);
         break;
@@ -433,7 +433,7 @@ void PassViewsTest::otherKeysLeaveTheView_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<View>("expected");
     QTest::newRow("keypad 3") << Qt::Key_3 << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                              << View::Shell;
+                              << View::Outline;
     QTest::newRow("0") << Qt::Key_0 << Qt::KeyboardModifiers() << View::Stencil;
     QTest::newRow("7") << Qt::Key_7 << Qt::KeyboardModifiers() << View::Stencil;
     QTest::newRow("ctrl+4") << Qt::Key_4 << Qt::KeyboardModifiers(Qt::ControlModifier)
@@ -464,7 +464,7 @@ void PassViewsTest::everyViewRaisesNoGlError()
     for (const Qt::Key outlineKey : {Qt::Key_unknown, Qt::Key_O, Qt::Key_S}) {
         if (outlineKey != Qt::Key_unknown)
             QVERIFY(session.press(outlineKey));
-        for (const View view : {View::Stencil, View::Shell, View::Band, View::PickImage,
+        for (const View view : {View::Stencil, View::Outline, View::Band, View::PickImage,
                                 View::DistanceField, View::Frame}) {
             QVERIFY(session.press(keyOf(view)));
             QVERIFY(session.click(QPoint(380, 300)));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PassViews.h"
 #include "camera/CameraRotator.h"
+#include "render/PassViews.h"
 
 #include <QObject>
 #include <QPoint>

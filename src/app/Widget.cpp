@@ -1,8 +1,8 @@
 #include "app/Widget.h"
 
 #include "app/ControlsHelp.h"
-#include "app/LabelPlacement.h"
 #include "geometry/ColladaLoader.h"
+#include "render/LabelPlacement.h"
 #include "text/FontDescriptor.h"
 
 #include <QDebug>
@@ -128,7 +128,7 @@ void Widget::releaseGl()
     deleteAndClear(fontProgram);
     deleteAndClear(outliningProgram);
     deleteAndClear(defaultProgram);
-    deletePickFramebuffer();
+    pickFramebuffer.release();
     vertexArray.destroy();
     doneCurrent();
 }
@@ -241,8 +241,8 @@ void Widget::initializeGL()
     views.createGl(outliningProgram);
     screenSpaceOutline.createGl();
     // A context that replaces an earlier one need not get a resizeGL.
-    if (pickSize.isValid())
-        createPickFramebuffer(pickSize.width(), pickSize.height());
+    if (frameSize.isValid())
+        pickFramebuffer.resize(frameSize);
 }
 
 // Every frame relies on this state; a frame that changes part of it restores it.
@@ -319,17 +319,15 @@ void Widget::resizeGL(int w, int h)
     if (!openGL.isMet())
         return;
     // Qt hands over logical pixels; the framebuffer has device pixels.
-    pickSize = deviceSize(w, h);
-    glViewport(0, 0, pickSize.width(), pickSize.height());
+    frameSize = deviceSize(w, h);
+    glViewport(0, 0, frameSize.width(), frameSize.height());
 
     // A collapsed window has no aspect ratio; 0 / 0 would fill the projection with NaNs.
     const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
     projMatrix.setToIdentity();
     projMatrix.perspective(50.0f, aspect, 0.1f, 500.0f);
     emit sizeChanged(static_cast<float>(w), static_cast<float>(h));
-
-    deletePickFramebuffer();
-    createPickFramebuffer(pickSize.width(), pickSize.height());
+    pickFramebuffer.resize(frameSize);
 }
 
 // Logical pixels in device pixels, as Qt sizes the widget's own framebuffer.
@@ -337,56 +335,6 @@ QSize Widget::deviceSize(int w, int h) const
 {
     const qreal ratio = devicePixelRatioF();
     return QSize(qMax(1, qRound(w * ratio)), qMax(1, qRound(h * ratio)));
-}
-
-// The pixel ratio changes without a resize when the window moves to another
-// monitor or its output's scale changes; Qt then rebuilds its own framebuffer
-// but calls no resizeGL. Checking before each pick covers every such cause.
-void Widget::matchPickFramebufferToWidget()
-{
-    const QSize current = deviceSize(width(), height());
-    if (current == pickSize && pickFramebuffer != 0)
-        return;
-    pickSize = current;
-    deletePickFramebuffer();
-    createPickFramebuffer(pickSize.width(), pickSize.height());
-}
-
-void Widget::deletePickFramebuffer()
-{
-    if (pickFramebuffer == 0)
-        return;
-    glDeleteFramebuffers(1, &pickFramebuffer);
-    glDeleteRenderbuffers(1, &pickRenderbuffer);
-    glDeleteTextures(1, &pickTexture);
-    pickFramebuffer = pickRenderbuffer = pickTexture = 0;
-}
-
-// Single-sampled, so every pixel holds exactly one pick colour or black.
-void Widget::createPickFramebuffer(int width, int height)
-{
-    glGenTextures(1, &pickTexture);
-    glBindTexture(GL_TEXTURE_2D, pickTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
-
-    glGenRenderbuffers(1, &pickRenderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, pickRenderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-
-    glGenFramebuffers(1, &pickFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pickTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              pickRenderbuffer);
-
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        qDebug().noquote() << "Frame buffer object is incomplete";
-        return;
-    }
-    // Framebuffer 0 through QOpenGLFunctions is the widget's own framebuffer.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
 void Widget::paintGL()
@@ -531,8 +479,7 @@ void Widget::onOtherObjectRequested()
 
 void Widget::setOutlineStyle(OutlineStyle style)
 {
-    style.width =
-        qBound(ScreenSpaceOutline::minimumWidth, style.width, ScreenSpaceOutline::maximumWidth);
+    style.width = qBound(OutlineStyle::minimumWidth, style.width, OutlineStyle::maximumWidth);
     views.setOutlineStyle(style);
     update();
 }
@@ -586,36 +533,26 @@ void Widget::wheelEvent(QWheelEvent *event)
 // ratio since the click may have made smaller.
 QPoint Widget::pickPixel() const
 {
-    return QPoint(qBound(0, clickX, pickSize.width() - 1),
-                  qBound(0, clickY, pickSize.height() - 1));
-}
-
-// The RGB bytes of one pixel of the bound framebuffer; zeros if the read fails.
-// The pack alignment pads only between rows, so one pixel's three bytes land
-// as they are under any alignment, and the context's setting is left alone.
-std::array<unsigned char, 3> Widget::readPixel(const QPoint &at)
-{
-    std::array<unsigned char, 3> pixel = {0, 0, 0};
-    glReadPixels(at.x(), at.y(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel.data());
-    return pixel;
+    const QSize &size = pickFramebuffer.size();
+    return QPoint(qBound(0, clickX, size.width() - 1), qBound(0, clickY, size.height() - 1));
 }
 
 // Draws the house in red and the tree in green off screen and reads the
-// colour under the click.
+// colour under the click. The pixel ratio changes without a resize when the
+// window moves to another monitor or its output's scale changes; Qt then
+// rebuilds its own framebuffer but calls no resizeGL, so the pick image is
+// matched to the widget before each pick.
 void Widget::pick()
 {
-    matchPickFramebufferToWidget();
-    // Only the pixel under the click is read, so only it is cleared and drawn.
-    const QPoint at = pickPixel();
-    drawPickImage(QRect(at, QSize(1, 1)));
-
-    const std::array<unsigned char, 3> pixel = readPixel(at);
+    frameSize = deviceSize(width(), height());
+    pickFramebuffer.resize(frameSize);
+    const PickFramebuffer::Pixel pixel = pickFramebuffer.read(
+        pickPixel(), [this] { passes.drawPickColours(projViewMatrix); },
+        defaultFramebufferObject());
     if (pixel[0] == 255)
         select(true);
     else if (pixel[1] == 255)
         select(false);
-
-    endPickPass();
     clickPending = false;
     update();
 }
@@ -628,24 +565,4 @@ void Widget::select(bool house)
     // Before the context exists there are no labels yet; they are placed when made.
     if (latinLabel)
         placeLabels();
-}
-
-// Leaves the pick framebuffer bound, for reading; endPickPass() binds the
-// window's again.
-void Widget::drawPickImage(const QRect &area)
-{
-    glBindFramebuffer(GL_FRAMEBUFFER, pickFramebuffer);
-    glViewport(0, 0, pickSize.width(), pickSize.height());
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(area.x(), area.y(), area.width(), area.height());
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    passes.drawPickColours(projViewMatrix);
-    glDisable(GL_SCISSOR_TEST);
-}
-
-void Widget::endPickPass()
-{
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, pickSize.width(), pickSize.height());
 }

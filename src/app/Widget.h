@@ -1,14 +1,15 @@
 #pragma once
 
 #include "app/ControlsHelp.h"
-#include "app/FramePasses.h"
 #include "app/OpenGLRequirement.h"
-#include "app/PassTimer.h"
-#include "app/PassViews.h"
 #include "app/SceneControls.h"
 #include "camera/CameraRotator.h"
 #include "geometry/OutlineObject.h"
 #include "geometry/TexturedObject.h"
+#include "render/FramePasses.h"
+#include "render/PassTimer.h"
+#include "render/PassViews.h"
+#include "render/PickFramebuffer.h"
 #include "text/BitmapFont.h"
 #include "text/TextLabel.h"
 
@@ -76,7 +77,7 @@ public:
 
 signals:
     void sizeChanged(float w, float h);
-    void frameTimed(quint64 serial, const BenchmarkRecord::Frame &frame);
+    void frameTimed(quint64 serial, const PassTimer::Frame &frame);
 
 public slots:
     // Selects what is drawn at `at` (logical pixels) in the next frame, as a click does.
@@ -116,18 +117,12 @@ private:
     void createLabels();
     void placeLabels();
     QSize deviceSize(int w, int h) const;
-    void matchPickFramebufferToWidget();
-    void deletePickFramebuffer();
-    void createPickFramebuffer(int width, int height);
     void drawScene();
     void reportTimedFrames(const std::vector<PassTimer::TimedFrame> &frames);
     void paintOverlays();
     void select(bool house);
     void pick();
-    void drawPickImage(const QRect &area);
-    void endPickPass();
     QPoint pickPixel() const;
-    std::array<unsigned char, 3> readPixel(const QPoint &at);
 
     // A core profile has no default vertex array object: this one stays bound
     // for the context's lifetime, and every draw still sets its own attributes.
@@ -162,11 +157,9 @@ private:
     QString treeTextRu;
     QString houseTextZh;
     QString treeTextZh;
-    GLuint pickFramebuffer = 0;
-    GLuint pickTexture = 0;
-    GLuint pickRenderbuffer = 0;
-    // The pick framebuffer and the frame's viewport, in device pixels.
-    QSize pickSize;
+    PickFramebuffer pickFramebuffer;
+    // The frame's viewport, in device pixels, which the pick image matches.
+    QSize frameSize;
     bool clickPending = false;
     int clickX = 0;
     int clickY = 0;

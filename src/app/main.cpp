@@ -1,17 +1,15 @@
-#include "app/CommandLine.h"
-#include "app/FrameBenchmark.h"
 #include "app/Widget.h"
-#include "cli/FrameCapture.h"
+#include "cli/BenchmarkRun.h"
+#include "cli/CaptureRun.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
 #include "cli/HeldMessages.h"
-#include "cli/OutputFile.h"
 #include "render/FramebufferLimit.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -42,25 +40,13 @@ void describeApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VIEWER_VERSION));
 }
 
-void print(FILE *stream, const QString &text)
-{
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stream);
-}
-
-// A failure past the command line, which asking for help would not mend.
-void complain(const QString &what)
-{
-    print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + what);
-}
-
 int answer(const CommandLine &commandLine)
 {
     if (commandLine.run() == CommandLine::Run::Version)
-        print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') +
-                          QCoreApplication::applicationVersion());
+        Console::print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                   QCoreApplication::applicationVersion());
     else
-        std::fputs(qPrintable(commandLine.helpText(commandLine.run() ==
-                                                   CommandLine::Run::HelpAll)),
+        std::fputs(qPrintable(commandLine.helpText(commandLine.run() == CommandLine::Run::HelpAll)),
                    stdout);
     return 0;
 }
@@ -81,16 +67,6 @@ std::unique_ptr<QApplication> connectToWindowSystem(int &argc, char *argv[])
     return std::make_unique<QApplication>(argc, argv);
 }
 
-// Opened before any window, so that a name that cannot be written stops the
-// program at once.
-bool openOutput(OutputFile &file)
-{
-    if (file.open())
-        return true;
-    print(stderr, CommandLine::errorLine(file.error()));
-    return false;
-}
-
 // A window larger than the driver draws would show nothing, or capture a
 // black picture: such a size is refused before the window is shown. The
 // framebuffers made to find out leave Qt's lines about them behind.
@@ -103,82 +79,11 @@ bool fitsTheDriver(const Widget &widget, const QSize &size)
     if (shortfall.isEmpty())
         return true;
     qtSays.drop();
-    complain(QStringLiteral("cannot draw a window of %1x%2 here: %3")
-                 .arg(size.width())
-                 .arg(size.height())
-                 .arg(shortfall));
+    Console::complain(QStringLiteral("cannot draw a window of %1x%2 here: %3")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(shortfall));
     return false;
-}
-
-void reportMissingOpenGL()
-{
-    complain(QStringLiteral("the scene needs OpenGL 3.3 or newer, which this system does not "
-                            "offer"));
-}
-
-int capture(Widget &widget, const CommandLine::Settings &settings)
-{
-    OutputFile file(settings.captureFile);
-    if (!openOutput(file))
-        return 2;
-    FrameCapture frame(widget);
-    if (!widget.showsScene()) {
-        reportMissingOpenGL();
-        return 1;
-    }
-    if (!frame.isDrawn() || !frame.write(file, settings.captureFormat)) {
-        complain(frame.error());
-        return 1;
-    }
-    return 0;
-}
-
-bool writeRecord(const BenchmarkRecord &record, OutputFile &file)
-{
-    const bool csv =
-        QFileInfo(file.fileName()).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-    const bool written = csv ? record.writeCsv(file.device()) : record.writeJson(file.device());
-    return written ? file.commit() : file.abandon(QStringLiteral("the record was cut short"));
-}
-
-// Frames come as fast as the GPU draws them, not at the display's rate.
-void drawWithoutWaitingForTheDisplay(Widget &widget)
-{
-    QSurfaceFormat format = widget.format();
-    format.setSwapInterval(0);
-    widget.setFormat(format);
-    // The window's own context swaps the buffers.
-    QSurfaceFormat windowFormat = QSurfaceFormat::defaultFormat();
-    windowFormat.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(windowFormat);
-}
-
-int benchmark(QApplication &application, Widget &widget, const CommandLine::Settings &settings)
-{
-    OutputFile output(settings.benchmarkOutput);
-    if (!settings.benchmarkOutput.isEmpty() && !openOutput(output))
-        return 2;
-    drawWithoutWaitingForTheDisplay(widget);
-    FrameBenchmark run(widget, settings.benchmarkSeconds);
-    QObject::connect(&run, &FrameBenchmark::failed, &application, [&] {
-        reportMissingOpenGL();
-        application.exit(1);
-    });
-    QObject::connect(&run, &FrameBenchmark::fellShort, &application, [&](const QString &why) {
-        complain(why);
-        application.exit(1);
-    });
-    QObject::connect(&run, &FrameBenchmark::finished, &application, [&] {
-        std::fputs(qPrintable(run.record().table()), stdout);
-        if (!settings.benchmarkOutput.isEmpty() && !writeRecord(run.record(), output)) {
-            complain(output.error());
-            application.exit(1);
-            return;
-        }
-        application.exit(0);
-    });
-    widget.show();
-    return application.exec();
 }
 
 } // namespace
@@ -188,7 +93,7 @@ int main(int argc, char *argv[])
     describeApplication();
     CommandLine commandLine;
     if (!commandLine.parse(argc, argv)) {
-        print(stderr, commandLine.error());
+        Console::print(stderr, commandLine.error());
         return 2;
     }
     const CommandLine::Run run = commandLine.run();
@@ -214,9 +119,9 @@ int main(int argc, char *argv[])
     widget.setOutlineStyle(settings.outline);
 
     if (run == CommandLine::Run::Capture)
-        return capture(widget, settings);
+        return CaptureRun(widget, settings.captureFile, settings.captureFormat).exec();
     if (run == CommandLine::Run::Benchmark)
-        return benchmark(*application, widget, settings);
+        return BenchmarkRun(widget, settings.benchmarkSeconds, settings.benchmarkOutput).exec();
     widget.show();
     return application->exec();
 }

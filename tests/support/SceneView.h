@@ -68,7 +68,7 @@ public:
             QTest::keyClick(&widget, Qt::Key_O);
         if (style.split)
             QTest::keyClick(&widget, Qt::Key_S);
-        const int steps = ScreenSpaceOutline::defaultWidth - style.width;
+        const int steps = OutlineStyle::defaultWidth - style.width;
         for (int step = 0; step < qAbs(steps); ++step)
             QTest::keyClick(&widget, steps > 0 ? Qt::Key_BracketRight : Qt::Key_BracketLeft);
     }

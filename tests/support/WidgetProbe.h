@@ -21,8 +21,7 @@ struct WidgetProbe
     const TexturedObject &tree() const { return *widget.tree; }
     OutlineObject &houseOutline() const { return *widget.houseOutline; }
     OutlineObject &treeOutline() const { return *widget.treeOutline; }
-    GLuint pickFramebuffer() const { return widget.pickFramebuffer; }
-    GLuint pickTexture() const { return widget.pickTexture; }
+    GLuint pickFramebuffer() const { return widget.pickFramebuffer.handle(); }
     QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
     QOpenGLShaderProgram &outliningProgram() const { return *widget.outliningProgram; }
     QOpenGLShaderProgram &fontProgram() const { return *widget.fontProgram; }

@@ -114,7 +114,7 @@ PassPictures grabPasses(Widget &widget)
 {
     PassPictures passes;
     passes.stencil = grabView(widget, View::Stencil).convertToFormat(QImage::Format_Grayscale8);
-    passes.shell = grabView(widget, View::Shell).convertToFormat(QImage::Format_RGB888);
+    passes.shell = grabView(widget, View::Outline).convertToFormat(QImage::Format_RGB888);
     passes.band = grabView(widget, View::Band).convertToFormat(QImage::Format_RGB888);
     passes.pick = grabView(widget, View::PickImage).convertToFormat(QImage::Format_RGB888);
     widget.showView(View::Frame);

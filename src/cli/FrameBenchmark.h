@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BenchmarkRecord.h"
+#include "cli/BenchmarkRecord.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/BenchmarkRecord.h"
+#include "cli/BenchmarkRecord.h"
 
 #include <QFileDevice>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "app/LabelPlacement.h"
+#include "render/LabelPlacement.h"
 
 const std::array<LabelPlacement::Line, 3> &LabelPlacement::lines()
 {

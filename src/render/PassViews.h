@@ -1,13 +1,14 @@
 #pragma once
 
-#include "app/FramePasses.h"
+#include "render/FramePasses.h"
+#include "render/PassView.h"
 
 #include <QMatrix4x4>
 #include <QOpenGLShaderProgram>
-#include <QString>
 #include <QRect>
-#include <QVector>
+#include <QString>
 #include <QVector3D>
+#include <QVector>
 #include <array>
 #include <memory>
 
@@ -15,23 +16,14 @@ class OutlineObject;
 class QPainter;
 class QRect;
 
-// What the window shows, chosen with the keys 1 to 6: the frame, or one of
-// the passes that build it, live under every camera move and selection.
-// Views 2 to 5 are drawn without multisampling, so that each pixel holds one
+// Draws the view the window shows, live under every camera move and
+// selection. Views 2 to 5 are drawn without multisampling, so that each pixel holds one
 // value, as the pick framebuffer does: the stencil and pick views come out
 // two-valued and pure.
 class PassViews
 {
 public:
-    enum class View
-    {
-        Frame = 1,
-        Stencil,
-        Shell,
-        Band,
-        PickImage,
-        DistanceField
-    };
+    using View = PassView;
 
     PassViews();
     ~PassViews();

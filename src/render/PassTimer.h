@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/BenchmarkRecord.h"
-
 #include <QOpenGLTimerQuery>
 #include <QtGlobal>
 #include <array>
@@ -20,13 +18,30 @@
 class PassTimer
 {
 public:
-    using Pass = BenchmarkRecord::Pass;
+    // The passes whose GPU time is measured, in drawing order.
+    enum class Pass
+    {
+        Objects,
+        Labels,
+        Outline,
+        Pick
+    };
+    static constexpr int passCount = 4;
+
+    struct Frame
+    {
+        double cpuMilliseconds = 0; // time the CPU spent issuing the frame
+        double gpuMilliseconds = 0; // the whole frame on the GPU
+        // Each pass's GPU time; empty where the pass did not run (the pick
+        // pass runs on some frames only).
+        std::array<std::optional<double>, passCount> passMilliseconds;
+    };
 
     // A frame's figures with the serial it was drawn under.
     struct TimedFrame
     {
         quint64 serial = 0;
-        BenchmarkRecord::Frame figures;
+        Frame figures;
     };
 
     // Times the pass it lives through, when there is a timer. A scope inside
@@ -87,8 +102,8 @@ private:
     {
         QOpenGLTimerQuery start;
         QOpenGLTimerQuery end;
-        std::array<QOpenGLTimerQuery, BenchmarkRecord::passCount> passes;
-        std::array<bool, BenchmarkRecord::passCount> ran = {};
+        std::array<QOpenGLTimerQuery, passCount> passes;
+        std::array<bool, passCount> ran = {};
         quint64 serial = 0;
         double cpuMilliseconds = 0;
     };

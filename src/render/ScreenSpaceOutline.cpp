@@ -1,4 +1,4 @@
-#include "app/ScreenSpaceOutline.h"
+#include "render/ScreenSpaceOutline.h"
 
 #include "gpu/VertexAttribute.h"
 

@@ -1,4 +1,4 @@
-#include "app/PassTimer.h"
+#include "render/PassTimer.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ bool PassTimer::resultsAvailable(FrameQueries &frame)
 {
     if (!frame.end.isResultAvailable() || !frame.start.isResultAvailable())
         return false;
-    for (int pass = 0; pass < BenchmarkRecord::passCount; ++pass) {
+    for (int pass = 0; pass < passCount; ++pass) {
         if (frame.ran[pass] && !frame.passes[pass].isResultAvailable())
             return false;
     }
@@ -153,10 +153,10 @@ PassTimer::TimedFrame PassTimer::results(FrameQueries &frame)
 {
     TimedFrame timed;
     timed.serial = frame.serial;
-    BenchmarkRecord::Frame &figures = timed.figures;
+    Frame &figures = timed.figures;
     figures.cpuMilliseconds = frame.cpuMilliseconds;
     figures.gpuMilliseconds = milliseconds(frame.end.waitForResult() - frame.start.waitForResult());
-    for (int pass = 0; pass < BenchmarkRecord::passCount; ++pass) {
+    for (int pass = 0; pass < passCount; ++pass) {
         if (frame.ran[pass])
             figures.passMilliseconds[pass] = milliseconds(frame.passes[pass].waitForResult());
     }

@@ -1,4 +1,4 @@
-#include "app/PassViews.h"
+#include "render/PassViews.h"
 
 #include "geometry/OutlineObject.h"
 
@@ -80,7 +80,8 @@ void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool house
     // One sample per pixel, written to all of its samples.
     gl->glDisable(GL_MULTISAMPLE);
     gl->glStencilMask(0x00);
-    const bool outlineStep = shown == View::Stencil || shown == View::Shell || shown == View::Band;
+    const bool outlineStep =
+        shown == View::Stencil || shown == View::Outline || shown == View::Band;
     if (outlineStep && outlineStyle.method == OutlineMethod::ScreenSpace) {
         drawScreenSpaceStep(passes, projView, houseSelected);
         gl->glEnable(GL_MULTISAMPLE);
@@ -92,7 +93,7 @@ void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool house
         clearToBlack();
         drawWhereMarked();
         break;
-    case View::Shell:
+    case View::Outline:
         clearToBlack();
         passes.drawOutline(projView, houseSelected, GL_ALWAYS);
         break;
@@ -124,7 +125,7 @@ void PassViews::drawScreenSpaceStep(FramePasses &passes, const QMatrix4x4 &projV
         clearToBlack();
         passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Mask, GL_ALWAYS);
         break;
-    case View::Shell:
+    case View::Outline:
         clearToBlack();
         passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Distance, GL_ALWAYS);
         break;
@@ -181,7 +182,7 @@ QString PassViews::caption(View view, const OutlineStyle &style)
             return QStringLiteral("1 · screen-space outline, %1 px").arg(width);
         case View::Stencil:
             return QStringLiteral("2 · screen-space mask: the silhouette white");
-        case View::Shell:
+        case View::Outline:
             return QStringLiteral("3 · jump-flood distance: white beyond the band");
         case View::Band:
             return QStringLiteral("4 · band: distance 0 to %1 px, where the stencil is not 1")
@@ -195,7 +196,7 @@ QString PassViews::caption(View view, const OutlineStyle &style)
         break;
     case View::Stencil:
         return QStringLiteral("2 · stencil buffer: 1 white, 0 black");
-    case View::Shell:
+    case View::Outline:
         return QStringLiteral("3 · outline shell, no stencil test");
     case View::Band:
         return QStringLiteral("4 · band: the shell where the stencil is not 1");

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include "cli/QtOptions.h"
 
@@ -90,10 +90,9 @@ CommandLine::CommandLine()
       outlineWidthOption(QStringLiteral("outline-width"),
                          QStringLiteral("Make the screen-space outline <pixels> logical pixels "
                                         "wide (from %1 to %2).")
-                             .arg(ScreenSpaceOutline::minimumWidth)
-                             .arg(ScreenSpaceOutline::maximumWidth),
-                         QStringLiteral("pixels"),
-                         QString::number(ScreenSpaceOutline::defaultWidth)),
+                             .arg(OutlineStyle::minimumWidth)
+                             .arg(OutlineStyle::maximumWidth),
+                         QStringLiteral("pixels"), QString::number(OutlineStyle::defaultWidth)),
       captureOption(QStringLiteral("capture"),
                     QStringLiteral("Draw one frame, write it to <file> in the image format "
                                    "its suffix names (PNG without one) and exit, with no "
@@ -162,8 +161,8 @@ bool CommandLine::parse(int argc, char *argv[])
         const QByteArray bytes(argv[index]);
         const QString argument = QFile::decodeName(bytes);
         if (QFile::encodeName(argument) != bytes)
-            return fail(QStringLiteral("\"%1\" is not text in this system's encoding")
-                            .arg(escaped(bytes)));
+            return fail(
+                QStringLiteral("\"%1\" is not text in this system's encoding").arg(escaped(bytes)));
         arguments << argument;
     }
     return parse(arguments);
@@ -228,12 +227,11 @@ bool CommandLine::readSettings()
                         .arg(parser.value(outlineOption)));
     bool number = false;
     const int width = parser.value(outlineWidthOption).toInt(&number);
-    if (!number || width < ScreenSpaceOutline::minimumWidth ||
-        width > ScreenSpaceOutline::maximumWidth)
+    if (!number || width < OutlineStyle::minimumWidth || width > OutlineStyle::maximumWidth)
         return fail(QStringLiteral("--outline-width takes a whole number of pixels from %1 to "
                                    "%2, not \"%3\"")
-                        .arg(ScreenSpaceOutline::minimumWidth)
-                        .arg(ScreenSpaceOutline::maximumWidth)
+                        .arg(OutlineStyle::minimumWidth)
+                        .arg(OutlineStyle::maximumWidth)
                         .arg(parser.value(outlineWidthOption)));
     chosen.outline.width = width;
 
@@ -284,7 +282,7 @@ bool CommandLine::parseOutline(const QString &text, OutlineStyle *style)
     return true;
 }
 
-bool CommandLine::parseView(const QString &text, PassViews::View *view)
+bool CommandLine::parseView(const QString &text, PassView *view)
 {
     int number = viewNames.indexOf(text) + 1;
     if (number == 0) {
@@ -293,15 +291,15 @@ bool CommandLine::parseView(const QString &text, PassViews::View *view)
         if (!isInteger)
             return false;
     }
-    if (number < int(PassViews::View::Frame) || number > int(PassViews::View::DistanceField))
+    if (number < int(PassView::Frame) || number > int(PassView::DistanceField))
         return false;
-    *view = PassViews::View(number);
+    *view = PassView(number);
     return true;
 }
 
-QString CommandLine::viewName(PassViews::View view)
+QString CommandLine::viewName(PassView view)
 {
-    return viewNames.at(int(view) - int(PassViews::View::Frame));
+    return viewNames.at(int(view) - int(PassView::Frame));
 }
 
 QString CommandLine::outlineMethodName(OutlineMethod method)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OutlineStyle.h"
-#include "app/ScreenSpaceOutline.h"
+#include "render/OutlineStyle.h"
+#include "render/ScreenSpaceOutline.h"
 
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>

@@ -1,8 +1,8 @@
-#include "app/FrameBenchmark.h"
+#include "cli/FrameBenchmark.h"
 
-#include "app/CommandLine.h"
 #include "app/OpenGLRequirement.h"
 #include "app/Widget.h"
+#include "cli/CommandLine.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -19,11 +19,6 @@
 class ScreenSpaceOutline
 {
 public:
-    // In logical pixels; the band's device width follows the pixel ratio.
-    static constexpr int minimumWidth = 1;
-    static constexpr int maximumWidth = 64;
-    static constexpr int defaultWidth = 8;
-
     // What draw() shows of the flood.
     enum class Show
     {

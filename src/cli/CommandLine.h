@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OutlineStyle.h"
-#include "app/PassViews.h"
+#include "render/OutlineStyle.h"
+#include "render/PassView.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -29,7 +29,7 @@ public:
 
     struct Settings
     {
-        PassViews::View view = PassViews::View::Frame;
+        PassView view = PassView::Frame;
         bool houseSelected = true;
         QSize size{512, 512};
         OutlineStyle outline;
@@ -61,10 +61,10 @@ public:
     QString helpText(bool withQtOptions = false) const;
 
     // A view by name ("frame", …, "field") or number (1 to 6).
-    static bool parseView(const QString &text, PassViews::View *view);
+    static bool parseView(const QString &text, PassView *view);
     // The names the options give a view ("frame", …) and an outline method
     // ("shell", "screen").
-    static QString viewName(PassViews::View view);
+    static QString viewName(PassView view);
     static QString outlineMethodName(OutlineMethod method);
     // "shell", "screen" or "split" (both, side by side) into `style`.
     static bool parseOutline(const QString &text, OutlineStyle *style);

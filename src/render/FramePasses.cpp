@@ -1,8 +1,8 @@
-#include "app/FramePasses.h"
+#include "render/FramePasses.h"
 
-#include "app/PassTimer.h"
 #include "geometry/OutlineObject.h"
 #include "geometry/TexturedObject.h"
+#include "render/PassTimer.h"
 #include "text/TextLabel.h"
 
 #include <QOpenGLContext>

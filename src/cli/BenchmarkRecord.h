@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/PassTimer.h"
+
 #include <QSize>
 #include <QString>
 #include <array>
@@ -14,26 +16,12 @@ class QIODevice;
 class BenchmarkRecord
 {
 public:
-    // The passes whose GPU time is measured, in drawing order.
-    enum class Pass
-    {
-        Objects,
-        Labels,
-        Outline,
-        Pick
-    };
-    static constexpr int passCount = 4;
-    static QString passName(Pass pass); // "objects", "labels", "outline", "pick"
+    using Pass = PassTimer::Pass;
+    static constexpr int passCount = PassTimer::passCount;
+    static QString passName(Pass pass);   // "objects", "labels", "outline", "pick"
     static QString framesText(int count); // "1 frame", "3 frames"
 
-    struct Frame
-    {
-        double cpuMilliseconds = 0; // time the CPU spent issuing the frame
-        double gpuMilliseconds = 0; // the whole frame on the GPU
-        // Each pass's GPU time; empty where the pass did not run (the pick
-        // pass runs on some frames only).
-        std::array<std::optional<double>, passCount> passMilliseconds;
-    };
+    using Frame = PassTimer::Frame;
 
     // What was measured, so that two runs compare from their files alone.
     struct Setup
