@@ -202,8 +202,8 @@ public:
     {
         if (!weston.isRunning())
             return weston.error();
-        if (!weston.movePointer(shown, centre(shown)))
-            return QStringLiteral("the pointer did not reach weston's output");
+        if (!weston.showPointer(shown, centre(shown)))
+            return QStringLiteral("weston drew no pointer on its output");
         pointer = Pointer::Away;
         if (!viewer.start(executable, weston.clientSettings() + settings, Weston::clientRemovals()))
             return QStringLiteral("the viewer did not start");

@@ -82,6 +82,21 @@ public:
             10000);
     }
 
+    // Puts the pointer on `output` and waits until weston draws it there.
+    // Weston follows the pointer only into an output window it saw the
+    // pointer enter, and one made under the pointer sees no entry: the
+    // pointer comes from another output each time.
+    bool showPointer(int output, const QPoint &at) const
+    {
+        const int other = (output + 1) % outputCount();
+        return QTest::qWaitFor(
+            [&] {
+                return movePointer(other, QPoint(1, 1)) && movePointer(output, at) &&
+                       QTest::qWaitFor([&] { return drawsPointer(grab(output), at); }, 1000);
+            },
+            10000);
+    }
+
     QImage grab(int output) const { return xwindow::grab(window(output)); }
 
     // The last lines weston wrote, to tell why a client saw no desktop.
@@ -214,6 +229,19 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Whether the pointer's tip shows at `at` on an empty output.
+    static bool drawsPointer(const QImage &shown, const QPoint &at)
+    {
+        if (shown.isNull())
+            return false;
+        const QRect tip = QRect(at, QSize(4, 4)) & shown.rect();
+        for (int y = tip.top(); y <= tip.bottom(); ++y)
+            for (int x = tip.left(); x <= tip.right(); ++x)
+                if (shown.pixel(x, y) != background)
+                    return true;
+        return false;
     }
 
     // Weston draws its pointer into an output, at first wherever the X
