@@ -26,7 +26,7 @@ qt6_packages=(
 test_packages=(
     "${virtual_display_packages[@]}"
     libbenchmark-dev libassimp-dev zlib1g-dev opencollada-tools
-    xdotool x11-utils valgrind libx11-dev
+    xdotool x11-utils valgrind libx11-dev libxtst-dev
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     weston qtwayland5
     desktop-file-utils appstream dpkg-dev file lintian

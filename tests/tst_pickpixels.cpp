@@ -2,28 +2,63 @@
 // logical pixel spans a fractional number of device pixels (the ratio comes
 // from QT_SCALE_FACTOR, set per run). Along rows and columns that cross the
 // house's and the tree's silhouettes, each device pixel near an edge is
-// clicked as the window system delivers it, and the selection is compared
-// with the pick view's colour at that pixel.
+// clicked through the X server, as a person clicks, and the selection is
+// compared with the pick view's colour at that pixel.
 #include "Colours.h"
 #include "SceneView.h"
 
 #include <QtTest>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
-// A press and release of the left button at a position of the window
-// system's device pixel grid: it reaches Qt divided by the pixel ratio.
-void clickDevicePixel(QWidget *widget, const QPoint &pixel, qreal ratio)
+// Left clicks at pixels of the X server's grid, which are the window's
+// device pixels, sent through the XTEST extension as a pointing device
+// sends them; each is done once the window has read its release.
+class XClicks : public QObject
 {
-    const QPointF at(pixel.x() / ratio, pixel.y() / ratio);
-    const QPointF global = widget->mapToGlobal(QPoint()) + at;
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, at, at, global, Qt::LeftButton, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
+public:
+    explicit XClicks(QWidget &widget)
+        : display(XOpenDisplay(nullptr)), window(Window(widget.winId()))
+    {
+        widget.installEventFilter(this);
     }
-}
+    ~XClicks() override
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    bool click(const QPoint &pixel)
+    {
+        if (!display)
+            return false;
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), pixel.x(), pixel.y(), &x,
+                              &y, &child);
+        const int before = releases;
+        XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+        XFlush(display);
+        return QTest::qWaitFor([&] { return releases > before; }, 10000);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++releases;
+        return false;
+    }
+
+private:
+    Display *const display;
+    const Window window;
+    int releases = 0;
+};
 
 enum class Picked
 {
@@ -118,12 +153,13 @@ void PickPixelsTest::clicksPickWhatThePickViewShows()
     QCOMPARE(pickImage.size(), view.widget.size() * ratio);
     const QVector<Line> lines = linesAcross(pickImage);
 
+    XClicks xClicks(view.widget);
     QStringList disagreements;
     int clicks = 0;
     for (const Line &line : lines)
         for (const QPoint &pixel : pixelsNearEdges(pickImage, line)) {
             const bool houseBefore = view.probe().houseSelected();
-            clickDevicePixel(&view.widget, pixel, ratio);
+            QVERIFY(xClicks.click(pixel));
             QVERIFY(QTest::qWaitFor([&] { return !view.probe().clickPending(); }, 10000));
             ++clicks;
             const Picked expected = pickedAt(pickImage, pixel);

@@ -40,14 +40,17 @@ QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fra
     return program;
 }
 
-// Where the pointer is, to a fraction of a logical pixel: on a screen of a
-// fractional scale a device pixel is not a whole number of logical ones.
-QPointF exactPosition(const QMouseEvent *event)
+// Where the pointer is over `widget`, to a fraction of a logical pixel: on a
+// screen of a fractional scale a device pixel is not a whole number of
+// logical ones. Qt 5 hands a widget its position rounded to a whole logical
+// pixel; the position in its window keeps the fraction.
+QPointF exactPosition(const QWidget *widget, const QMouseEvent *event)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    Q_UNUSED(widget);
     return event->position();
 #else
-    return event->localPos();
+    return event->windowPos() - QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
 #endif
 }
 
@@ -418,7 +421,7 @@ void Widget::mousePressEvent(QMouseEvent *event)
         cameraRotator.startRotating(at.x(), at.y());
         break;
     case Qt::LeftButton:
-        pickAt(exactPosition(event));
+        pickAt(exactPosition(this, event));
         break;
     default:
         break;
