@@ -47,7 +47,9 @@ QVector<QRect> keptClear(const QRect &window, Labels labels)
     OutlineStyle split;
     split.split = true;
     split.width = OutlineStyle::maximumWidth;
-    const std::array<QRect, 2> halves = PassViews::splitLabelAreas(window, split);
+    // The divider where the house stands at the start, left of the middle.
+    const std::array<QRect, 2> halves =
+        PassViews::splitLabelAreas(window, split, window.left() + window.width() * 2 / 5);
     return {PassViews::captionArea(PassViews::View::DistanceField, window, split), halves[0],
             halves[1]};
 }

@@ -613,7 +613,7 @@ void EndToEndTest::passViewsFollowTheKeysTheCameraAndClicks()
 
 // O switches the house's band to the screen-space one, 8 px wide at the
 // start; ] and [ widen and narrow it; views 2 to 4 show its steps; S splits
-// the frame at its middle column; O again gives back the shell's picture.
+// the frame through the house; O again gives back the shell's picture.
 void EndToEndTest::outlineKeysSwitchResizeAndSplitTheBand()
 {
     const QImage shellFrame = shown;
@@ -670,17 +670,30 @@ void EndToEndTest::outlineKeysSwitchResizeAndSplitTheBand()
         return unmet({{"the frame again", picture == frame}});
     });
 
-    // The divider is a light line over the left half's last column.
+    // The divider is a light line over the left half's last column, which
+    // lies in the middle half of the house.
     ViewerWindow::press({"s"});
+    QRect house;
+    for (int y = 0; y < scene.house.height(); ++y)
+        for (int x = 0; x < scene.house.width(); ++x)
+            if (mask::isSet(scene.house, x, y))
+                house |= QRect(x, y, 1, 1);
     QImage split;
-    AWAIT_PICTURE(split, changedFrom(frame, [this](const QImage &picture) {
+    AWAIT_PICTURE(split, changedFrom(frame, [&](const QImage &picture) {
                       const int scale = window->scale();
-                      const int divider = (picture.width() / scale / 2 - 1) * scale;
-                      int lighter = 0;
-                      for (int y = 0; y < picture.height(); ++y)
-                          lighter += qGray(picture.pixel(divider, y)) >
-                                     qGray(picture.pixel(divider + scale, y));
-                      return unmet({{"the divider", lighter > picture.height() * 9 / 10}});
+                      const auto isDivider = [&](int column) {
+                          const int divider = column * scale;
+                          int lighter = 0;
+                          for (int y = 0; y < picture.height(); ++y)
+                              lighter += qGray(picture.pixel(divider, y)) >
+                                         qGray(picture.pixel(divider + scale, y));
+                          return lighter > picture.height() * 9 / 10;
+                      };
+                      bool found = false;
+                      for (int column = house.left() + house.width() / 4;
+                           column < house.right() - house.width() / 4; ++column)
+                          found = found || isDivider(column);
+                      return unmet({{"the divider through the house", found}});
                   }));
     ViewerWindow::press({"s", "o"});
     AWAIT_PICTURE(frame, [&](const QImage &picture) {

@@ -163,8 +163,7 @@ void PassTimerTest::cleanupTestCase()
 
 // Whether each view runs the outline pass, by what it draws: the stencil
 // view of the shell and the pick image draw no outline; the screen-space
-// steps all flood the silhouette. The split changes only the views of the
-// whole frame.
+// steps all flood the silhouette, and a split view shows both methods' steps.
 void PassTimerTest::everyViewTimesEachPassOnce_data()
 {
     QTest::addColumn<View>("view");
@@ -188,7 +187,7 @@ void PassTimerTest::everyViewTimesEachPassOnce_data()
         const bool screenOutlined = row.view != View::PickImage;
         QTest::addRow("%s, shell", row.name) << row.view << shell << row.shellOutlined;
         QTest::addRow("%s, screen", row.name) << row.view << screen << screenOutlined;
-        QTest::addRow("%s, split", row.name) << row.view << split << (whole || row.shellOutlined);
+        QTest::addRow("%s, split", row.name) << row.view << split << (whole || screenOutlined);
         QTest::addRow("%s, split after screen", row.name)
             << row.view << splitScreen << (whole || screenOutlined);
     }

@@ -86,6 +86,8 @@ private slots:
     void clicksPickInEveryView();
     void otherKeysLeaveTheView_data();
     void otherKeysLeaveTheView();
+    void splitShowsEachMethodOnHalfTheSelectedObject_data();
+    void splitShowsEachMethodOnHalfTheSelectedObject();
     void everyViewRaisesNoGlError();
 
 private:
@@ -451,6 +453,77 @@ void PassViewsTest::otherKeysLeaveTheView()
     shownWithCaption(View::Stencil);
     QTest::keyClick(&scene->widget, key, modifiers);
     QCOMPARE(scene->grab(), expectedPicture);
+}
+
+void PassViewsTest::splitShowsEachMethodOnHalfTheSelectedObject_data()
+{
+    QTest::addColumn<View>("view");
+    QTest::addColumn<bool>("atStart");
+    const QVector<QPair<const char *, View>> views = {
+        {"frame", View::Frame}, {"shell", View::Outline}, {"band", View::Band}};
+    for (const auto &[name, view] : views) {
+        QTest::addRow("%s, the house at the start", name) << view << true;
+        QTest::addRow("%s, the tree", name) << view << false;
+    }
+}
+
+// Every column of a split view is the shell's picture left of the divider
+// and the screen-space one from it on, and each half shows its own method
+// on the selected object: the divider lies in the middle half of the
+// object's box in the pick image. (The stencil view and the screen-space
+// mask look alike, so a split there cannot be told from the picture.)
+void PassViewsTest::splitShowsEachMethodOnHalfTheSelectedObject()
+{
+    QFETCH(View, view);
+    QFETCH(bool, atStart);
+    if (atStart)
+        scene->backToStart();
+    scene->widget.setCaptionShown(false);
+    const QImage pick = shownWithCaption(View::PickImage);
+    const QImage shell = shownWithCaption(view);
+    QTest::keyClick(&scene->widget, Qt::Key_O);
+    const QImage screenSpace = scene->grab();
+    QTest::keyClick(&scene->widget, Qt::Key_S);
+    const QImage split = scene->grab();
+
+    const auto sameColumn = [](const QImage &a, const QImage &b, int x) {
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+        return true;
+    };
+    int firstNotShell = split.width(), lastNotScreenSpace = -1;
+    int shellOnlyLeft = 0, screenSpaceOnlyRight = 0;
+    for (int x = 0; x < split.width(); ++x) {
+        if (!sameColumn(split, shell, x))
+            firstNotShell = qMin(firstNotShell, x);
+        if (!sameColumn(split, screenSpace, x))
+            lastNotScreenSpace = x;
+    }
+    for (int x = 0; x < split.width(); ++x) {
+        const bool methodsDiffer = !sameColumn(shell, screenSpace, x);
+        shellOnlyLeft += methodsDiffer && x <= lastNotScreenSpace;
+        screenSpaceOnlyRight += methodsDiffer && x >= firstNotShell;
+    }
+    const QString columns = QStringLiteral("the divider between columns %1 and %2")
+                                .arg(lastNotScreenSpace + 1)
+                                .arg(firstNotShell);
+    // On a multisampled frame the column at the divider may mix the two.
+    QVERIFY2(lastNotScreenSpace <= firstNotShell, qPrintable(columns));
+    QVERIFY2(shellOnlyLeft > 0 && screenSpaceOnlyRight > 0, qPrintable(columns));
+
+    bool (*const isObject)(QRgb) = atStart ? isPureRed : isPureGreen;
+    QRect box;
+    for (int y = 0; y < pick.height(); ++y)
+        for (int x = 0; x < pick.width(); ++x)
+            if (isObject(pick.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    QVERIFY(!box.isEmpty());
+    const int quarter = box.width() / 4;
+    QVERIFY2(
+        firstNotShell >= box.left() + quarter && lastNotScreenSpace + 1 <= box.right() - quarter,
+        qPrintable(columns +
+                   QStringLiteral(", the object's box %1 to %2").arg(box.left()).arg(box.right())));
 }
 
 // Each view drawn, clicked in, resized and shown under the help, on a context

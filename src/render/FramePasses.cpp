@@ -36,21 +36,40 @@ void FramePasses::drawBand(const QMatrix4x4 &projView, bool houseSelected, Outli
                                GL_NOTEQUAL);
 }
 
-// The left half of the viewport gets the shell's band, the right half the
-// screen-space one; the right half starts at the middle pixel column. Both
-// halves are the frame's one outline pass, timed as one.
+// The left half gets the shell's band, the right half the screen-space one.
 void FramePasses::drawSplitBands(const QMatrix4x4 &projView, bool houseSelected, float width)
+{
+    drawSplit(
+        splitColumn(projView, houseSelected),
+        [&] { drawOutline(projView, houseSelected, GL_NOTEQUAL); },
+        [&] {
+            drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
+                                   GL_NOTEQUAL);
+        });
+}
+
+int FramePasses::splitColumn(const QMatrix4x4 &projView, bool houseSelected) const
+{
+    GLint viewport[4] = {};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    const TexturedObject *selected = houseSelected ? scene.house : scene.tree;
+    const QRect box = selected->coveredPixels(projView, QSize(viewport[2], viewport[3]));
+    const int middle = box.isEmpty() ? viewport[2] / 2 : box.left() + box.width() / 2;
+    return viewport[0] + qBound(1, middle, qMax(1, viewport[2] - 1));
+}
+
+// Both halves are one outline pass, timed as one.
+void FramePasses::drawSplit(int column, const std::function<void()> &left,
+                            const std::function<void()> &right)
 {
     const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
     GLint viewport[4] = {};
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
-    const int middle = viewport[0] + viewport[2] / 2;
     gl->glEnable(GL_SCISSOR_TEST);
-    gl->glScissor(viewport[0], viewport[1], middle - viewport[0], viewport[3]);
-    drawOutline(projView, houseSelected, GL_NOTEQUAL);
-    gl->glScissor(middle, viewport[1], viewport[0] + viewport[2] - middle, viewport[3]);
-    drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
-                           GL_NOTEQUAL);
+    gl->glScissor(viewport[0], viewport[1], column - viewport[0], viewport[3]);
+    left();
+    gl->glScissor(column, viewport[1], viewport[0] + viewport[2] - column, viewport[3]);
+    right();
     gl->glDisable(GL_SCISSOR_TEST);
 }
 

@@ -7,6 +7,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <array>
+#include <functional>
 
 class OutlineObject;
 class PassTimer;
@@ -67,6 +68,17 @@ public:
                                 ScreenSpaceOutline::Show show, GLenum stencilFunction);
     // The house in pure red and the tree in pure green.
     void drawPickColours(const QMatrix4x4 &projView);
+
+    // Where a split frame's right half starts: the pixel column of the
+    // current viewport through the middle of the selected object's projected
+    // box, so that each method outlines half of the same object; the middle
+    // of the viewport when the object is out of sight. Each half keeps at
+    // least one column.
+    int splitColumn(const QMatrix4x4 &projView, bool houseSelected) const;
+    // Draws `left` on the viewport's columns before `column` and `right` on
+    // the rest, timed as the frame's one outline pass.
+    void drawSplit(int column, const std::function<void()> &left,
+                   const std::function<void()> &right);
 
 private:
     void drawBand(const QMatrix4x4 &projView, bool houseSelected, OutlineMethod method,

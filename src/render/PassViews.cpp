@@ -71,6 +71,7 @@ void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool house
                      qreal pixelRatio)
 {
     outlineStyle.pixelRatio = pixelRatio;
+    splitColumn = passes.splitColumn(projView, houseSelected);
     if (shown == View::Frame || shown == View::DistanceField) {
         const auto labels = shown == View::Frame ? FramePasses::Labels::Coverage
                                                  : FramePasses::Labels::DistanceField;
@@ -80,59 +81,70 @@ void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool house
     // One sample per pixel, written to all of its samples.
     gl->glDisable(GL_MULTISAMPLE);
     gl->glStencilMask(0x00);
-    const bool outlineStep =
-        shown == View::Stencil || shown == View::Outline || shown == View::Band;
-    if (outlineStep && outlineStyle.method == OutlineMethod::ScreenSpace) {
-        drawScreenSpaceStep(passes, projView, houseSelected);
-        gl->glEnable(GL_MULTISAMPLE);
-        return;
-    }
-    switch (shown) {
-    case View::Stencil:
-        passes.drawObjects(projView, houseSelected);
-        clearToBlack();
-        drawWhereMarked();
-        break;
-    case View::Outline:
-        clearToBlack();
-        passes.drawOutline(projView, houseSelected, GL_ALWAYS);
-        break;
-    case View::Band:
-        passes.drawObjects(projView, houseSelected);
-        clearToBlack();
-        passes.drawOutline(projView, houseSelected, GL_NOTEQUAL);
-        break;
-    case View::PickImage:
+    if (isOutlineStep(shown) && outlineStyle.split) {
+        drawSplitStep(passes, projView, houseSelected);
+    } else if (isOutlineStep(shown)) {
+        if (drawsObjects(outlineStyle.method))
+            passes.drawObjects(projView, houseSelected);
+        drawStepOnBlack(passes, projView, houseSelected, outlineStyle.method);
+    } else if (shown == View::PickImage) {
         clearToBlack();
         passes.drawPickColours(projView);
-        break;
-    case View::Frame:
-    case View::DistanceField:
-        break;
     }
     gl->glEnable(GL_MULTISAMPLE);
 }
 
-// The mask in place of the stencil, the distance in place of the shell, and
-// the band, each on black.
-void PassViews::drawScreenSpaceStep(FramePasses &passes, const QMatrix4x4 &projView,
-                                    bool houseSelected)
+bool PassViews::isOutlineStep(View view)
+{
+    return view == View::Stencil || view == View::Outline || view == View::Band;
+}
+
+// Whether the step shown reads the stencil that the objects mark.
+bool PassViews::drawsObjects(OutlineMethod method) const
+{
+    return shown == View::Band || (shown == View::Stencil && method == OutlineMethod::Shell);
+}
+
+// The objects mark the stencil across the whole window, where the halves
+// read it; the halves are one outline pass, as on the split frame.
+void PassViews::drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected)
+{
+    if (drawsObjects(OutlineMethod::Shell) || drawsObjects(OutlineMethod::ScreenSpace))
+        passes.drawObjects(projView, houseSelected);
+    passes.drawSplit(
+        splitColumn,
+        [&] { drawStepOnBlack(passes, projView, houseSelected, OutlineMethod::Shell); },
+        [&] { drawStepOnBlack(passes, projView, houseSelected, OutlineMethod::ScreenSpace); });
+}
+
+// The stencil or the screen-space mask, the shell or the flood's distance,
+// and either band where the stencil is not 1, each on black.
+void PassViews::drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
+                                OutlineMethod method)
 {
     using Show = ScreenSpaceOutline::Show;
     const float width = outlineStyle.deviceWidth();
+    clearToBlack();
+    const bool screenSpace = method == OutlineMethod::ScreenSpace;
     switch (shown) {
     case View::Stencil:
-        clearToBlack();
-        passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Mask, GL_ALWAYS);
+        if (screenSpace)
+            passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Mask, GL_ALWAYS);
+        else
+            drawWhereMarked();
         break;
     case View::Outline:
-        clearToBlack();
-        passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Distance, GL_ALWAYS);
+        if (screenSpace)
+            passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Distance,
+                                          GL_ALWAYS);
+        else
+            passes.drawOutline(projView, houseSelected, GL_ALWAYS);
         break;
     case View::Band:
-        passes.drawObjects(projView, houseSelected);
-        clearToBlack();
-        passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Band, GL_NOTEQUAL);
+        if (screenSpace)
+            passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Band, GL_NOTEQUAL);
+        else
+            passes.drawOutline(projView, houseSelected, GL_NOTEQUAL);
         break;
     default:
         break;
@@ -165,14 +177,26 @@ bool PassViews::hasCaption() const
     return captionShown && (showsSplitLabels() || !caption(shown, outlineStyle).isEmpty());
 }
 
-// The views that draw the whole frame show the split.
+// Every view that outlines shows the split; the pick image has no outline.
 bool PassViews::showsSplitLabels() const
 {
-    return outlineStyle.split && (shown == View::Frame || shown == View::DistanceField);
+    return outlineStyle.split && shown != View::PickImage;
 }
 
 QString PassViews::caption(View view, const OutlineStyle &style)
 {
+    if (style.split) {
+        switch (view) {
+        case View::Stencil:
+            return QStringLiteral("2 · stencil buffer | screen-space mask");
+        case View::Outline:
+            return QStringLiteral("3 · outline shell | jump-flood distance");
+        case View::Band:
+            return QStringLiteral("4 · each method's band, where the stencil is not 1");
+        default:
+            break;
+        }
+    }
     if (style.method == OutlineMethod::ScreenSpace) {
         const QString width = QString::number(style.width);
         switch (view) {
@@ -221,13 +245,27 @@ QRect PassViews::captionArea(View view, const QRect &area, const OutlineStyle &s
         QPoint(area.left() + captionMargin, area.bottom() - captionMargin - box.height() + 1), box);
 }
 
-std::array<QRect, 2> PassViews::splitLabelAreas(const QRect &area, const OutlineStyle &style)
+// Each label beside the divider, within the window where the divider nears
+// its edge.
+std::array<QRect, 2> PassViews::splitLabelAreas(const QRect &area, const OutlineStyle &style,
+                                                int divider)
 {
     const std::array<QString, 2> texts = splitLabels(style);
     const int top = area.top() + captionMargin;
-    const int middle = area.left() + area.width() / 2;
-    return {QRect(QPoint(area.left() + captionMargin, top), labelBoxSize(texts[0])),
-            QRect(QPoint(middle + captionMargin, top), labelBoxSize(texts[1]))};
+    const QSize left = labelBoxSize(texts[0]);
+    const QSize right = labelBoxSize(texts[1]);
+    const int leftX = qMax(area.left() + captionMargin, divider - captionMargin - left.width());
+    const int rightX =
+        qMin(divider + captionMargin, area.right() + 1 - captionMargin - right.width());
+    return {QRect(QPoint(leftX, top), left),
+            QRect(QPoint(qMax(area.left() + captionMargin, rightX), top), right)};
+}
+
+int PassViews::divider(const QRect &area) const
+{
+    if (splitColumn < 0)
+        return area.left() + area.width() / 2;
+    return area.left() + qRound(splitColumn / outlineStyle.pixelRatio);
 }
 
 QVector<QRect> PassViews::shownLabelAreas(const QRect &area) const
@@ -238,7 +276,7 @@ QVector<QRect> PassViews::shownLabelAreas(const QRect &area) const
     if (!caption(shown, outlineStyle).isEmpty())
         areas.append(captionArea(shown, area, outlineStyle));
     if (showsSplitLabels()) {
-        for (const QRect &label : splitLabelAreas(area, outlineStyle))
+        for (const QRect &label : splitLabelAreas(area, outlineStyle, divider(area)))
             areas.append(label);
     }
     return areas;
@@ -255,10 +293,10 @@ void PassViews::paintCaption(QPainter &painter, const QRect &area) const
         paintLabel(painter, captionArea(shown, area, outlineStyle), text);
     if (showsSplitLabels()) {
         // The last column of the left half marks where the methods meet.
-        const int middle = area.left() + area.width() / 2;
+        const int middle = divider(area);
         painter.fillRect(QRect(middle - 1, area.top(), 1, area.height()),
                          QColor(255, 255, 255, 128));
-        const std::array<QRect, 2> boxes = splitLabelAreas(area, outlineStyle);
+        const std::array<QRect, 2> boxes = splitLabelAreas(area, outlineStyle, middle);
         const std::array<QString, 2> texts = splitLabels(outlineStyle);
         for (int half = 0; half < 2; ++half)
             paintLabel(painter, boxes[half], texts[half]);

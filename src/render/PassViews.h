@@ -60,15 +60,22 @@ public:
     static QRect captionArea(View view, const QRect &area,
                              const OutlineStyle &style = OutlineStyle());
     // Where paintCaption() paints the labels of a split frame's halves, left
-    // then right.
-    static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style);
+    // then right, about the divider's logical column `divider` of `area`.
+    static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style,
+                                                int divider);
     // The boxes of the caption and the split's labels as painted now; none
     // when nothing shows.
     QVector<QRect> shownLabelAreas(const QRect &area) const;
 
 private:
     static std::array<QString, 2> splitLabels(const OutlineStyle &style);
-    void drawScreenSpaceStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
+    static bool isOutlineStep(View view);
+    // The first logical column of the split's right half in `area`.
+    int divider(const QRect &area) const;
+    bool drawsObjects(OutlineMethod method) const;
+    void drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
+    void drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
+                         OutlineMethod method);
     static void paintLabel(QPainter &painter, const QRect &box, const QString &text);
     void clearToBlack();
     void drawWhereMarked();
@@ -76,6 +83,8 @@ private:
     View shown = View::Frame;
     bool captionShown = true;
     OutlineStyle outlineStyle;
+    // Where the last frame drawn split, in device pixels; -1 before it.
+    int splitColumn = -1;
     // A flat quad over the whole window, drawn where the stencil holds 1.
     std::unique_ptr<OutlineObject> screenQuad;
     QVector3D outlineColor;
