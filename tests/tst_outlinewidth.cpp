@@ -196,6 +196,8 @@ private slots:
     void init();
     void bandFollowsTheSilhouette_data();
     void bandFollowsTheSilhouette();
+    void bandHoldsBeyondTheWindowsEdge_data();
+    void bandHoldsBeyondTheWindowsEdge();
     void cleanupTestCase();
 
 private:
@@ -338,6 +340,84 @@ void OutlineWidthTest::bandFollowsTheSilhouette()
         band.farthestLit < deviceWidth + 1.0f,
         qPrintable(
             QString("%1 at %2").arg(figure(double(band.farthestLit)), at(band.farthestLitAt))));
+}
+
+void OutlineWidthTest::bandHoldsBeyondTheWindowsEdge_data()
+{
+    QTest::addColumn<bool>("whollyOut");
+    QTest::newRow("the house across the left edge") << false;
+    QTest::newRow("the house just beyond the left edge") << true;
+}
+
+// A silhouette cut by the window's edge, or wholly beyond it within the
+// band's width, keeps the band it has in the open: inside the window, every
+// pixel well within the width of the whole silhouette is lit, and none well
+// beyond. The whole silhouette comes from the tests' own camera, projected
+// onto a canvas that reaches past the window on every side.
+void OutlineWidthTest::bandHoldsBeyondTheWindowsEdge()
+{
+    QFETCH(bool, whollyOut);
+    constexpr int width = 16;
+    OutlineStyle style;
+    style.method = OutlineMethod::ScreenSpace;
+    style.width = width;
+    scene->widget.setOutlineStyle(style);
+
+    const qreal ratio = scene->widget.devicePixelRatioF();
+    const float deviceWidth = float(width * ratio);
+    const int margin = qCeil(deviceWidth) + 4;
+    const QSize device = scene->size() * ratio;
+    const QSize canvas = device + QSize(2 * margin, 2 * margin);
+    static const MeshArrays houseMesh = SceneView::model("House.dae");
+    const auto silhouetteAfter = [&](const CameraPose &pose) {
+        QMatrix4x4 widening;
+        widening.scale(float(device.width()) / float(canvas.width()),
+                       float(device.height()) / float(canvas.height()));
+        const ScreenProjection wide{widening * pose.screen(scene->size()).projView, canvas};
+        return wide.silhouette(houseMesh, SceneView::housePosition);
+    };
+    // Panned left until the house crosses the edge, or until it has just
+    // left the window, by less than half the band's width.
+    QPoint drag;
+    QImage silhouette;
+    for (drag = QPoint(-10, 0); drag.x() > -2000; drag -= QPoint(10, 0)) {
+        CameraPose pose = scene->pose;
+        pose.pan(drag);
+        silhouette = silhouetteAfter(pose);
+        const QRect box = boundingBox(silhouette);
+        const bool done = whollyOut ? box.right() < margin : box.left() < margin - 4;
+        if (done)
+            break;
+    }
+    const QRect box = boundingBox(silhouette);
+    QVERIFY2(whollyOut ? box.right() > margin - deviceWidth / 2 : box.right() > margin + 40,
+             qPrintable(at(box.topLeft()) + " " + at(box.bottomRight())));
+    scene->pan(drag);
+
+    const SilhouetteDistance toSilhouette(silhouette, qCeil(deviceWidth) + 4);
+    const QImage band = shown(View::Band);
+    QCOMPARE(band.size(), device);
+    int shouldBeLit = 0, unlit = 0, litBeyond = 0;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x) {
+            const QPoint onCanvas(x + margin, y + margin);
+            if (mask::isSet(silhouette, onCanvas.x(), onCanvas.y()))
+                continue;
+            const float distance = toSilhouette.at(onCanvas);
+            const bool lit = isLit(band.pixel(x, y));
+            if (distance <= deviceWidth - 1.5f) {
+                ++shouldBeLit;
+                unlit += !lit;
+            } else if (distance > deviceWidth + 2.0f) {
+                litBeyond += lit;
+            }
+        }
+    const QString counts = QStringLiteral("%1 of %2 band pixels unlit, %3 lit beyond the band")
+                               .arg(unlit)
+                               .arg(shouldBeLit)
+                               .arg(litBeyond);
+    QVERIFY2(shouldBeLit > 100 * ratio, qPrintable(counts));
+    QVERIFY2(unlit <= shouldBeLit / 100 && litBeyond == 0, qPrintable(counts));
 }
 
 // The rows measured, as a Markdown table.

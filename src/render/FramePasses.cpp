@@ -140,11 +140,14 @@ void FramePasses::drawScreenSpaceOutline(const QMatrix4x4 &projView, bool houseS
 {
     const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
     TexturedObject *selected = houseSelected ? scene.house : scene.tree;
-    GLint viewport[4] = {};
-    gl->glGetIntegerv(GL_VIEWPORT, viewport);
-    const QRect bounds = selected->coveredPixels(projView, QSize(viewport[2], viewport[3]));
-    scene.screenSpaceOutline->flood(
-        [&] { drawInPickColour(selected, projView, QVector3D(1.0f, 1.0f, 1.0f)); }, bounds, width);
+    const ScreenSpaceOutline::Silhouette silhouette = {
+        [&](const QMatrix4x4 &toClip) {
+            drawInPickColour(selected, toClip, QVector3D(1.0f, 1.0f, 1.0f));
+        },
+        [&](const QMatrix4x4 &toClip, const QSize &size) {
+            return selected->coveredPixels(toClip, size);
+        }};
+    scene.screenSpaceOutline->flood(silhouette, projView, width);
     gl->glStencilFunc(stencilFunction, 1, 0xFF);
     // Both outline objects share the program that holds the outline colour.
     scene.screenSpaceOutline->draw(show, scene.houseOutline->color);

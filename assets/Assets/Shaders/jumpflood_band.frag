@@ -1,9 +1,11 @@
 #version 330
 
 // What the flood found, as the band (uShow 0), as the distance in grey (1) or
-// as the mask it started from (2). Outside the region the flood worked on
-// there is neither mask nor silhouette.
+// as the mask it started from (2). The flood's targets reach beyond the
+// window by uOffset pixels on every side. Outside the region the flood
+// worked on there is neither mask nor silhouette.
 uniform sampler2D uMask;
+uniform vec2 uOffset;
 uniform vec2 uRegionStart;
 uniform vec2 uRegionEnd;
 uniform isampler2D uNearest;
@@ -35,7 +37,7 @@ float silhouetteDistance(ivec2 pixel)
 
 void main()
 {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = ivec2(gl_FragCoord.xy + uOffset);
     if (uShow == showBand) {
         // Full up to the width, then a one-pixel soft outer edge.
         float coverage = clamp(uWidth + 1.0 - silhouetteDistance(pixel), 0.0, 1.0);

@@ -1,6 +1,6 @@
 #version 330
 
-// Two triangles over the whole of clip space: every pass of the screen-space
+// One triangle over the whole of clip space: every pass of the screen-space
 // outline shades each pixel of its target once.
 in vec2 aPosition;
 
