@@ -91,6 +91,39 @@ QStringList optionsInManualPage(const QString &page)
     return options;
 }
 
+// A line of roff as it reads: font changes dropped, escaped characters as
+// themselves, and a macro's arguments without their quotes.
+QString unescapedRoff(QString line)
+{
+    if (line.startsWith(QLatin1String(".B ")) || line.startsWith(QLatin1String(".I ")) ||
+        line.startsWith(QLatin1String(".SS ")))
+        line = line.section(QLatin1Char(' '), 1).trimmed().remove(QLatin1Char('"'));
+    line.remove(QRegularExpression(QStringLiteral("\\\\f(\\[[A-Z]*\\]|\\([A-Z]{2}|[A-Z1-4])")));
+    line.remove(QStringLiteral("\\&"));
+    line.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    line.replace(QStringLiteral("\\ "), QStringLiteral(" "));
+    line.replace(QStringLiteral("\\e"), QStringLiteral("\\"));
+    return line;
+}
+
+// The tags of the CONTROLS section as "device: input", the device being the
+// subsection (".SS Touch screen") the tag stands in.
+QStringList controlsInManualPage(const QString &page)
+{
+    const QString text =
+        page.section(QStringLiteral(".SH CONTROLS\n"), 1).section(QStringLiteral("\n.SH "), 0, 0);
+    QStringList controls;
+    QString device;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int index = 0; index < lines.size(); ++index) {
+        if (lines[index].startsWith(QLatin1String(".SS ")))
+            device = unescapedRoff(lines[index]);
+        else if (index > 0 && lines[index - 1] == QLatin1String(".TP"))
+            controls << device + QStringLiteral(": ") + unescapedRoff(lines[index]);
+    }
+    return controls;
+}
+
 // The first cells of the table under the heading: "`-h`, `--help`".
 QStringList optionsInReadme(const QVector<QStringList> &table)
 {
@@ -137,6 +170,7 @@ private slots:
     void readmeQuotesTheFailureLines_data();
     void readmeQuotesTheFailureLines();
     void readmeListsTheControlsTheWindowShows();
+    void manualPageListsTheControlsTheWindowShows();
     void optionsAreDocumentedAsHelpPrintsThem();
 };
 
@@ -161,6 +195,22 @@ void DocumentationTest::readmeListsTheControlsTheWindowShows()
     for (const ControlsHelp::Row &row : ControlsHelp::rows())
         shown << QStringList{row.device, row.input, row.effect};
     QCOMPARE(tableUnder(readme(), QStringLiteral("## Controls")), shown);
+}
+
+// Every input of the help's table stands in the manual page's controls,
+// under its device, and the page lists no other.
+void DocumentationTest::manualPageListsTheControlsTheWindowShows()
+{
+    QStringList shown;
+    for (const ControlsHelp::Row &row : ControlsHelp::rows())
+        shown << row.device + QStringLiteral(": ") + row.input;
+    const QStringList listed = controlsInManualPage(textOf(QStringLiteral(MANUAL_PAGE_PATH)));
+    for (const QString &control : shown)
+        QVERIFY2(listed.contains(control),
+                 qPrintable(control + QStringLiteral(" is not in the manual page")));
+    for (const QString &control : listed)
+        QVERIFY2(shown.contains(control),
+                 qPrintable(control + QStringLiteral(" is not in the window's help")));
 }
 
 void DocumentationTest::optionsAreDocumentedAsHelpPrintsThem()
