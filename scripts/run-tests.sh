@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests three times:
 # in the release build against Qt 5, in the release build against Qt 6 and in
-# the AddressSanitizer + UndefinedBehaviorSanitizer build against Qt 5. Each
-# build after the first is made while the suite before it runs.
+# the AddressSanitizer + UndefinedBehaviorSanitizer build against Qt 5 (presets
+# release, qt6-all and asan, which fail to configure where a test's tool is
+# missing, so that no test is left out unseen). Each build after the first is
+# made while the suite before it runs.
 # The exit status is the tests' result: non-zero when any configure, build or
 # test step of any suite failed. Tests that draw need an X server: without a
 # display they run under xvfb-run.
@@ -52,7 +54,7 @@ test_suite() {
 
 # The sanitizer suite keeps the processor busiest, so it runs last, when no
 # build is left to fill the other suites' waits.
-presets=(release qt6 asan)
+presets=(release qt6-all asan)
 failed=()
 mkdir -p "$log_dir"
 start_build "${presets[0]}"

@@ -15,7 +15,7 @@ viewer_packages=(
 # A virtual X server, for running without a display.
 virtual_display_packages=(xvfb xauth)
 
-# What building and testing against Qt 6 needs on top (preset qt6).
+# What building and testing against Qt 6 needs on top (presets qt6 and qt6-all).
 qt6_packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-wayland
 )

@@ -67,13 +67,13 @@ said() { grep -qF "$1" <<<"$output"; }
 
 run_command ""
 check "all steps pass: status 0" [ "$status" -eq 0 ]
-for preset in release asan qt6; do
+for preset in release asan qt6-all; do
     check "all steps pass: $preset configured, built and tested" \
         bash -c "grep -qx 'configure $preset' '$work/calls' && grep -qx 'build $preset' '$work/calls' && grep -qx 'test $preset' '$work/calls'"
 done
 
-for failing in configure:release configure:asan configure:qt6 build:release build:asan build:qt6 \
-    test:release test:asan test:qt6; do
+for failing in configure:release configure:asan configure:qt6-all build:release build:asan \
+    build:qt6-all test:release test:asan test:qt6-all; do
     step=${failing%%:*} preset=${failing#*:}
     run_command "$failing"
     check "$failing: non-zero status" [ "$status" -ne 0 ]
