@@ -21,24 +21,50 @@ virtual_display=(xvfb-run -a -s "-noreset -screen 0 1920x1200x24")
 # Each build runs in the background, in the idle scheduling class, while the
 # suite before it runs: it gets only the CPU time that the tests leave, so
 # they keep their pace, and the next suite starts sooner. Its messages are
-# kept until it is awaited.
+# kept until it is awaited. Job control gives each build a process group of
+# its own, so that it can be stopped with every compiler it started.
 declare -A build_pids=()
 start_build() {
     local preset=$1
+    set -m
     (
         chrt --idle --pid 0 "$BASHPID" >/dev/null 2>&1 || true
         started=$SECONDS
         build_preset "$preset" && echo "Built the $preset build in $((SECONDS - started)) s"
     ) >"$log_dir/steps-$preset.log" 2>&1 &
     build_pids[$preset]=$!
+    set +m
 }
+
+# A build from scratch takes minutes, even once the suite beside it has ended
+# and left it every core; one still running after half an hour has hung.
+build_deadline=1800
 
 finish_build() {
     local preset=$1 status=0
+    if ! finished_within "${build_pids[$preset]}" "$build_deadline"; then
+        stop_builds
+        cat "$log_dir/steps-$preset.log"
+        echo "The $preset build had not finished after $((build_deadline / 60)) minutes" >&2
+        return 1
+    fi
     wait "${build_pids[$preset]}" || status=$?
     cat "$log_dir/steps-$preset.log"
     return "$status"
 }
+
+# Stops every build still running, each with the whole of its process group.
+stop_builds() {
+    local pid
+    for pid in "${build_pids[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null || continue
+        finished_within "-$pid" 10 || kill -KILL -- "-$pid" 2>/dev/null
+    done
+    return 0
+}
+trap stop_builds EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 test_suite() {
     local preset=$1 started=$SECONDS status=0

@@ -47,6 +47,17 @@ missing_packages() {
     done
 }
 
+# finished_within <pid> <seconds>: waits for a background job, for at most
+# that long; false if it is still running then. A negative pid waits for a
+# whole process group.
+finished_within() {
+    local pid=$1 deadline=$((SECONDS + $2))
+    while kill -0 -- "$pid" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Runs one step with its output in a log file: one line on the terminal, and
 # the whole log when the step fails.
 quietly() {
