@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests three times:
 # in the release build against Qt 5, in the release build against Qt 6 and in
-# the AddressSanitizer + UndefinedBehaviorSanitizer build against Qt 5. Each
-# build after the first is made while the suite before it runs.
+# the AddressSanitizer + UndefinedBehaviorSanitizer build against Qt 5 (presets
+# release, qt6-all and asan, which fail to configure where a test's tool is
+# missing, so that no test is left out unseen). The builds after the first
+# are made while the suites before them run.
 # The exit status is the tests' result: non-zero when any configure, build or
 # test step of any suite failed. Tests that draw need an X server: without a
 # display they run under xvfb-run.
@@ -16,27 +18,66 @@ echo "Packages ready in $((SECONDS - started)) s"
 # viewer that a test starts just then fails to connect.
 virtual_display=(xvfb-run -a -s "-noreset -screen 0 1920x1200x24")
 
-# Each build runs in the background, in the idle scheduling class, while the
-# suite before it runs: it gets only the CPU time that the tests leave, so
-# they keep their pace, and the next suite starts sooner. Its messages are
-# kept until it is awaited.
-declare -A build_pids=()
-start_build() {
-    local preset=$1
+# The builds run one after another in the background, in the idle
+# scheduling class, beside the suites: they get only the CPU time that the
+# tests leave, so the tests keep their pace, and each suite starts as soon as
+# its own build is done. Each build's messages are kept until it is awaited,
+# and its status is left in a file of $build_status. Job control gives the
+# builds a process group of their own, so that they can be stopped with every
+# compiler they started.
+build_status=$(mktemp -d)
+builds_pid=
+start_builds() {
+    set -m
     (
         chrt --idle --pid 0 "$BASHPID" >/dev/null 2>&1 || true
-        started=$SECONDS
-        build_preset "$preset" && echo "Built the $preset build in $((SECONDS - started)) s"
-    ) >"$log_dir/steps-$preset.log" 2>&1 &
-    build_pids[$preset]=$!
+        for preset; do
+            started=$SECONDS status=0
+            {
+                build_preset "$preset" && echo "Built the $preset build in $((SECONDS - started)) s"
+            } >"$log_dir/steps-$preset.log" 2>&1 || status=$?
+            # Renamed into place, so that a status is never read half written.
+            echo "$status" >"$build_status/$preset.new"
+            mv "$build_status/$preset.new" "$build_status/$preset"
+        done
+    ) &
+    builds_pid=$!
+    set +m
 }
 
+# A build from scratch takes minutes, even once the suite beside it has ended
+# and left it every core; one still running after half an hour has hung.
+build_deadline=1800
+
 finish_build() {
-    local preset=$1 status=0
-    wait "${build_pids[$preset]}" || status=$?
+    local preset=$1 deadline=$((SECONDS + build_deadline))
+    until [ -e "$build_status/$preset" ]; do
+        if ! kill -0 "$builds_pid" 2>/dev/null && [ ! -e "$build_status/$preset" ]; then
+            echo "The builds stopped before the $preset build was done" >&2
+            return 1
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            stop_builds
+            cat "$log_dir/steps-$preset.log"
+            echo "The $preset build had not finished after $((build_deadline / 60)) minutes" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
     cat "$log_dir/steps-$preset.log"
-    return "$status"
+    return "$(cat "$build_status/$preset")"
 }
+
+# Stops the builds, with the whole of their process group.
+stop_builds() {
+    if [ -n "$builds_pid" ] && kill -TERM -- "-$builds_pid" 2>/dev/null; then
+        finished_within "-$builds_pid" 10 || kill -KILL -- "-$builds_pid" 2>/dev/null
+    fi
+    return 0
+}
+trap 'stop_builds; rm -rf "$build_status"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 test_suite() {
     local preset=$1 started=$SECONDS status=0
@@ -52,21 +93,15 @@ test_suite() {
 
 # The sanitizer suite keeps the processor busiest, so it runs last, when no
 # build is left to fill the other suites' waits.
-presets=(release qt6 asan)
+presets=(release qt6-all asan)
 failed=()
 mkdir -p "$log_dir"
-start_build "${presets[0]}"
-for index in "${!presets[@]}"; do
-    preset=${presets[index]}
-    next=${presets[index + 1]:-}
+echo "Building the ${presets[*]} builds one after another beside the suites (logs: $log_dir/build-<preset>.log)"
+start_builds "${presets[@]}"
+for preset in "${presets[@]}"; do
     if ! finish_build "$preset"; then
         failed+=("$preset")
-        [ -n "$next" ] && start_build "$next"
         continue
-    fi
-    if [ -n "$next" ]; then
-        echo "Building the $next build beside the $preset suite (log: $log_dir/build-$next.log)"
-        start_build "$next"
     fi
     test_suite "$preset" || failed+=("$preset")
 done

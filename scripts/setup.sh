@@ -15,7 +15,7 @@ viewer_packages=(
 # A virtual X server, for running without a display.
 virtual_display_packages=(xvfb xauth)
 
-# What building and testing against Qt 6 needs on top (preset qt6).
+# What building and testing against Qt 6 needs on top (presets qt6 and qt6-all).
 qt6_packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-wayland
 )
@@ -44,6 +44,17 @@ missing_packages() {
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
             printf '%s\n' "$package"
         fi
+    done
+}
+
+# finished_within <pid> <seconds>: waits for a background job, for at most
+# that long; false if it is still running then. A negative pid waits for a
+# whole process group.
+finished_within() {
+    local pid=$1 deadline=$((SECONDS + $2))
+    while kill -0 -- "$pid" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
     done
 }
 

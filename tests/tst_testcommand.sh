@@ -3,7 +3,8 @@
 # scripts runs against stand-ins for cmake and ctest, where one step of one
 # suite fails, over build trees that an earlier run left behind. A failed step
 # must make the command fail and print that step's log, and nothing may build
-# or test a tree whose configure failed.
+# or test a tree whose configure failed. Interrupted while it builds, the
+# command must stop the build with every process the build started.
 # Usage: tst_testcommand.sh <project root>
 set -uo pipefail
 
@@ -17,10 +18,17 @@ mkdir -p "$work/project/build/release" "$work/project/build/asan" "$work/project
 cp -r "$project/scripts" "$work/project/scripts"
 
 # cmake and ctest note each call and fail where $FAIL ("step:preset") says.
+# Where $HANG says, cmake starts a compiler that never ends, notes its
+# process id in $HANG_PIDS and waits for it.
 cat >"$work/bin/cmake" <<'EOF'
 #!/usr/bin/env bash
 if [ "$1" = --build ]; then step=build preset=$3; else step=configure preset=$2; fi
 echo "$step $preset" >>"$CALLS"
+if [ "$HANG" = "$step:$preset" ]; then
+    sleep 3600 &
+    echo "$$ $!" >"$HANG_PIDS"
+    wait
+fi
 if [ "$FAIL" = "$step:$preset" ]; then
     echo "the $step of $preset broke here"
     exit 1
@@ -57,7 +65,7 @@ check() {
 run_command() {
     : >"$work/calls"
     status=0
-    output=$(env PATH="$work/bin:$PATH" CALLS="$work/calls" FAIL="$1" DISPLAY=:99 \
+    output=$(env PATH="$work/bin:$PATH" CALLS="$work/calls" FAIL="$1" HANG= DISPLAY=:99 \
         "$work/project/scripts/run-tests.sh" 2>&1) || status=$?
     calls=$(cat "$work/calls")
 }
@@ -67,13 +75,13 @@ said() { grep -qF "$1" <<<"$output"; }
 
 run_command ""
 check "all steps pass: status 0" [ "$status" -eq 0 ]
-for preset in release asan qt6; do
+for preset in release asan qt6-all; do
     check "all steps pass: $preset configured, built and tested" \
         bash -c "grep -qx 'configure $preset' '$work/calls' && grep -qx 'build $preset' '$work/calls' && grep -qx 'test $preset' '$work/calls'"
 done
 
-for failing in configure:release configure:asan configure:qt6 build:release build:asan build:qt6 \
-    test:release test:asan test:qt6; do
+for failing in configure:release configure:asan configure:qt6-all build:release build:asan \
+    build:qt6-all test:release test:asan test:qt6-all; do
     step=${failing%%:*} preset=${failing#*:}
     run_command "$failing"
     check "$failing: non-zero status" [ "$status" -ne 0 ]
@@ -91,6 +99,52 @@ for failing in configure:release configure:asan configure:qt6 build:release buil
         bash -c "[ \$(grep -c '^test ' '$work/calls') -ge 2 ]"
     check "$failing: the logs keep the step's output" \
         grep -rqF "the $step of $preset broke here" "$work/project/build/logs"
+done
+
+# waits_for <seconds> <command>...: true once the command is, false if it is
+# not within that time.
+waits_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Ctrl-C (INT) or a TERM while the second suite's build hangs beside the
+# first suite: the command ends with the signal's status and stops that
+# build's cmake and the compiler it started. Job control lets the command
+# receive INT, which a shell's background jobs otherwise ignore.
+for signal in INT TERM; do
+    : >"$work/calls"
+    rm -f "$work/hang-pids"
+    set -m
+    env PATH="$work/bin:$PATH" CALLS="$work/calls" FAIL= HANG=build:qt6-all \
+        HANG_PIDS="$work/hang-pids" DISPLAY=:99 \
+        "$work/project/scripts/run-tests.sh" >"$work/signal-output" 2>&1 &
+    command_pid=$!
+    set +m
+    if ! waits_for 60 test -s "$work/hang-pids"; then
+        check "$signal: the hanging build started" false
+        kill -KILL -- "-$command_pid" 2>/dev/null
+        continue
+    fi
+    read -r cmake_pid compiler_pid <"$work/hang-pids"
+    kill "-$signal" "$command_pid"
+    if ! waits_for 30 has_ended "$command_pid"; then
+        check "$signal: the command ends" false
+        kill -KILL -- "-$command_pid" 2>/dev/null
+    fi
+    status=0
+    wait "$command_pid" || status=$?
+    expected=$((128 + $(kill -l "$signal")))
+    check "$signal: status $expected, not $status" [ "$status" -eq "$expected" ]
+    check "$signal: the build's cmake is stopped" waits_for 30 has_ended "$cmake_pid"
+    check "$signal: the compiler it started is stopped" waits_for 30 has_ended "$compiler_pid"
+    check "$signal: the hanging build is not tested" eval '! grep -qx "test qt6-all" "$work/calls"'
+    kill -KILL "$cmake_pid" "$compiler_pid" 2>/dev/null
 done
 
 if [ "$failures" -ne 0 ]; then
