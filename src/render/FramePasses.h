@@ -16,9 +16,17 @@ class TextLabel;
 
 // The steps a frame is drawn in. The window's frame, its views of single
 // passes and the pictures of how a frame is built all draw through these, so
-// that each shows what the frame really does. A step sets the GL state it
-// needs and puts back the state every frame relies on: stencil function
-// "always, 1", depth test on, the default program out of pick mode.
+// that each shows what the frame really does.
+//
+// What every pass (these steps, the views' passes, the screen-space outline,
+// the pick framebuffer's read) finds and leaves as it found it: the depth
+// test on (less, writing), the stencil test on with "always, 1" and
+// keep/replace/replace, blending on with the frame's factors, no scissor
+// test, multisampling on, colour writes on, the frame's framebuffer,
+// viewport and clear colour, texture unit 0 active, the window's vertex
+// array, and the default program out of pick mode. The stencil write mask
+// is 0x00 once drawObjects() has run, and stays so. What no pass relies on:
+// which program, buffer or texture is bound, since every draw binds its own.
 class FramePasses
 {
 public:

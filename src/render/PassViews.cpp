@@ -154,8 +154,11 @@ void PassViews::drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView,
 // The colour only: depth and stencil keep what the passes drew.
 void PassViews::clearToBlack()
 {
+    GLfloat frameColor[4] = {};
+    gl->glGetFloatv(GL_COLOR_CLEAR_VALUE, frameColor);
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
+    gl->glClearColor(frameColor[0], frameColor[1], frameColor[2], frameColor[3]);
 }
 
 // OpenGL 3.3 cannot sample a stencil buffer, so the stencil test itself

@@ -26,4 +26,8 @@ struct WidgetProbe
     QOpenGLShaderProgram &outliningProgram() const { return *widget.outliningProgram; }
     QOpenGLShaderProgram &fontProgram() const { return *widget.fontProgram; }
     const PassTimer &passTimer() const { return widget.passTimer; }
+    FramePasses &passes() const { return widget.passes; }
+    PassViews &views() const { return widget.views; }
+    PickFramebuffer &pickTarget() const { return widget.pickFramebuffer; }
+    void setGlobalState() const { widget.setGlobalState(); }
 };
