@@ -356,22 +356,34 @@ void InputTest::homeRestoresTheStartPictureAndKeepsTheSelection()
 void InputTest::tapsPickAndDragsDoNot_data()
 {
     QTest::addColumn<QPoint>("motion");
+    QTest::addColumn<bool>("cancelled");
     QTest::addColumn<bool>("picks");
     // The platform's drag distance (10 pixels by default) tells a tap from a drag.
+    // A touch that the system cancels (a gesture of its own, a call coming
+    // in) was never meant for the window: it selects nothing.
     const int slop = QGuiApplication::styleHints()->startDragDistance();
-    QTest::newRow("still") << QPoint(0, 0) << true;
-    QTest::newRow("within the drag distance") << QPoint(slop / 2, 0) << true;
-    QTest::newRow("beyond it") << QPoint(slop + 5, 0) << false;
+    QTest::newRow("still") << QPoint(0, 0) << false << true;
+    QTest::newRow("within the drag distance") << QPoint(slop / 2, 0) << false << true;
+    QTest::newRow("beyond it") << QPoint(slop + 5, 0) << false << false;
+    QTest::newRow("still, cancelled") << QPoint(0, 0) << true << false;
+    QTest::newRow("within the drag distance, cancelled") << QPoint(slop / 2, 0) << true << false;
 }
 
 void InputTest::tapsPickAndDragsDoNot()
 {
     QFETCH(QPoint, motion);
+    QFETCH(bool, cancelled);
     QFETCH(bool, picks);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
     const QPoint onTree = view.pointOn("tree");
-    touchSequence(&view.widget, {{onTree}, {onTree + motion}, {}});
+    if (cancelled) {
+        touchSequence(&view.widget, {{onTree}, {onTree + motion}});
+        QTouchEvent cancel(QEvent::TouchCancel, touchScreen());
+        QCoreApplication::sendEvent(&view.widget, &cancel);
+    } else {
+        touchSequence(&view.widget, {{onTree}, {onTree + motion}, {}});
+    }
     QTRY_VERIFY(!view.probe().clickPending());
     view.grab();
     QCOMPARE(view.probe().treeSelected(), picks);
@@ -563,12 +575,12 @@ void InputTest::outlineKeysChooseMethodWidthAndSplit_data()
     QTest::newRow("Ctrl+O") << keyInput(Qt::Key_O, Qt::ControlModifier) << false << false << false
                             << 8;
     // Like the letters and digits, the brackets leave their shortcuts to others.
-    QTest::newRow("Ctrl+]") << keyInput(Qt::Key_BracketRight, Qt::ControlModifier) << false
-                            << false << false << 8;
+    QTest::newRow("Ctrl+]") << keyInput(Qt::Key_BracketRight, Qt::ControlModifier) << false << false
+                            << false << 8;
     QTest::newRow("Alt+]") << keyInput(Qt::Key_BracketRight, Qt::AltModifier) << false << false
                            << false << 8;
-    QTest::newRow("Ctrl+[") << keyInput(Qt::Key_BracketLeft, Qt::ControlModifier) << false
-                            << false << false << 8;
+    QTest::newRow("Ctrl+[") << keyInput(Qt::Key_BracketLeft, Qt::ControlModifier) << false << false
+                            << false << 8;
     QTest::newRow("Alt+S") << keyInput(Qt::Key_S, Qt::AltModifier) << false << false << false << 8;
     QTest::newRow("O held") << held(Qt::Key_O, 25, Repeats::Marked) << true << true << false << 8;
     QTest::newRow("S held, repeats unmarked")

@@ -77,6 +77,7 @@ private slots:
     void fieldViewRisesTowardsTheGlyphsCentres();
     void screenSpaceMaskIsTheStencilView_data();
     void screenSpaceMaskIsTheStencilView();
+    void distanceViewGreysTheDistanceToTheMask_data();
     void distanceViewGreysTheDistanceToTheMask();
     void frameIsTheSameAfterEachView_data();
     void frameIsTheSameAfterEachView();
@@ -306,15 +307,27 @@ void PassViewsTest::screenSpaceMaskIsTheStencilView()
     QCOMPARE(shown(View::Stencil), stencil);
 }
 
+// Widths about powers of two: k rounds of the flood, steps of 2^(k-1) down
+// to 1, reach 2^k - 1 pixels, which must cover the band and its soft edge.
+void PassViewsTest::distanceViewGreysTheDistanceToTheMask_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : {1, 3, 7, 8, 15})
+        QTest::addRow("%d px", width) << width;
+}
+
 // Black on the silhouette, then brighter in proportion to the distance up to
 // white a pixel beyond the band's width, which is in device pixels.
 void PassViewsTest::distanceViewGreysTheDistanceToTheMask()
 {
+    QFETCH(int, width);
     QTest::keyClick(&scene->widget, Qt::Key_O);
+    OutlineStyle style = scene->widget.outlineStyle();
+    style.width = width;
+    scene->widget.setOutlineStyle(style);
     const QImage mask = shown(View::Stencil).convertToFormat(QImage::Format_Grayscale8);
     const QImage distance = shown(View::Outline);
-    const float white =
-        OutlineStyle::defaultWidth * float(scene->widget.devicePixelRatioF()) + 1.0f;
+    const float white = width * float(scene->widget.devicePixelRatioF()) + 1.0f;
     const SilhouetteDistance expected(mask, qCeil(white));
     const QRect caption =
         PassViews::captionArea(View::Outline, scene->widget.rect(), scene->widget.outlineStyle());
@@ -330,7 +343,7 @@ void PassViewsTest::distanceViewGreysTheDistanceToTheMask()
                      qPrintable(at(x, y) + QString(": %1, not %2").arg(qRed(value)).arg(grey)));
             between += qRed(value) > 0 && qRed(value) < 255;
         }
-    QVERIFY2(between > 1000, qPrintable(QString::number(between)));
+    QVERIFY2(between > 100 * width, qPrintable(QString::number(between)));
 }
 
 void PassViewsTest::frameIsTheSameAfterEachView_data()

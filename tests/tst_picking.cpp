@@ -1,6 +1,7 @@
 #include "GlObjectCounts.h"
 #include "GlSession.h"
 #include "SceneView.h"
+#include "TextLabelProbe.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -238,8 +239,9 @@ void PickingTest::labelsFollowTheSelection_data()
     QTest::newRow("tree, then background") << QStringList{"tree", "background"} << false;
 }
 
-// The three greetings show in orange where they hang over the selected
-// object, and nothing orange shows where they would hang over the other one.
+// The three greetings say the selected object's words where they hang over
+// it, and show in orange there; nothing orange shows where they would hang
+// over the other one.
 void PickingTest::labelsFollowTheSelection()
 {
     QFETCH(QStringList, clicks);
@@ -253,9 +255,20 @@ void PickingTest::labelsFollowTheSelection()
     for (const QPoint &point : points)
         QVERIFY(view.click(point));
 
+    const std::array<QString, 3> &greetings =
+        overHouse ? scene::houseGreetings : scene::treeGreetings;
+    const std::array<QVector3D, 3> &anchors =
+        overHouse ? scene::houseLabelAnchors : scene::treeLabelAnchors;
+    const std::array<const TextLabel *, 3> labels = view.probe().labels();
+    for (std::size_t line = 0; line < labels.size(); ++line) {
+        const TextLabelProbe label{*labels[line]};
+        QCOMPARE(label.text(), greetings[line]);
+        QCOMPARE(label.position(), anchors[line]);
+    }
+
     const QImage frame = view.grab();
     const ScreenProjection projection = view.projection();
-    for (const QVector3D &anchor : overHouse ? scene::houseLabelAnchors : scene::treeLabelAnchors) {
+    for (const QVector3D &anchor : anchors) {
         const double share = orangeShare(frame, scene::labelBox(projection, anchor));
         QVERIFY2(share > 0.05, qPrintable(QString::number(share)));
     }

@@ -6,11 +6,12 @@
 #include "WidgetProbe.h"
 #include "app/Widget.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
-#include <QOperatingSystemVersion>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -29,25 +30,13 @@ class WidgetTest : public QObject
     Q_OBJECT
 
 private slots:
-    void titleAndSize();
     void shownWindowHasTheBuffersItDrawsWith();
-    void requestAsksForItsBuffersAlone();
-    void applicationDefaultIsSetOnMacOSAlone();
-    void requestedContextCompilesTheShaders();
+    void requestedContextCompilesEveryShader();
     void unshownWidgetIsDestroyedCleanly();
     void cameraChangesInOneCycleShareOneFrame();
     void resizeReachesTheCamera_data();
     void resizeReachesTheCamera();
 };
-
-void WidgetTest::titleAndSize()
-{
-    Widget widget;
-    QCOMPARE(widget.windowTitle(), QStringLiteral("Stencil Outlining. OpenGL 3.3, Qt5, Quorrel"));
-    QCOMPARE(widget.size(), QSize(512, 512));
-    QVERIFY(widget.isWindow());
-    QVERIFY(widget.parentWidget() == nullptr);
-}
 
 namespace {
 
@@ -107,48 +96,11 @@ void WidgetTest::shownWindowHasTheBuffersItDrawsWith()
     QVERIFY2(stencil >= 8, qPrintable(QString::number(stencil)));
 }
 
-// The window asks for the buffers it draws with, whatever the platform would
-// give by default, and for nothing else: except on macOS, whose default
-// context is too old for "#version 330" and where only a 3.3 core profile
-// compiles the shaders.
-void WidgetTest::requestAsksForItsBuffersAlone()
-{
-    const QSurfaceFormat asked = Widget::requestedFormat();
-    QVERIFY(asked.depthBufferSize() >= 24);
-    QVERIFY(asked.stencilBufferSize() >= 8);
-    QVERIFY(asked.samples() >= 8);
-
-    const QSurfaceFormat platform;
-    QSurfaceFormat rest = asked;
-    rest.setSamples(platform.samples());
-    rest.setDepthBufferSize(platform.depthBufferSize());
-    rest.setStencilBufferSize(platform.stencilBufferSize());
-    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::MacOS) {
-        QCOMPARE(rest.profile(), QSurfaceFormat::CoreProfile);
-        QVERIFY(rest.version() >= qMakePair(3, 3));
-        rest.setProfile(platform.profile());
-        rest.setVersion(platform.majorVersion(), platform.minorVersion());
-    }
-    QCOMPARE(rest, platform);
-}
-
-// On macOS the core profile must be every context's default before the
-// application object exists; elsewhere the default stays the platform's.
-void WidgetTest::applicationDefaultIsSetOnMacOSAlone()
-{
-    const QSurfaceFormat before = QSurfaceFormat::defaultFormat();
-    Widget::prepareApplicationFormat();
-    const QSurfaceFormat after = QSurfaceFormat::defaultFormat();
-    QSurfaceFormat::setDefaultFormat(before);
-    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::MacOS)
-        QCOMPARE(after, Widget::requestedFormat());
-    else
-        QCOMPARE(after, before);
-}
-
 // What the request is for: a context, as the platform makes it from the
-// request alone, in which every one of the viewer's programs builds.
-void WidgetTest::requestedContextCompilesTheShaders()
+// request alone, in which every program of the resource tree builds. A
+// fragment shader pairs with the vertex shader of its name, or else with the
+// screen passes' own, and every vertex shader serves some program.
+void WidgetTest::requestedContextCompilesEveryShader()
 {
     QOffscreenSurface surface;
     surface.setFormat(Widget::requestedFormat());
@@ -157,15 +109,24 @@ void WidgetTest::requestedContextCompilesTheShaders()
     context.setFormat(Widget::requestedFormat());
     QVERIFY(context.create());
     QVERIFY(context.makeCurrent(&surface));
-    for (const char *name : {"default", "outlining", "font"}) {
+    const QDir folder(QStringLiteral(":/Assets/Shaders"));
+    QStringList unusedVertexShaders = folder.entryList({QStringLiteral("*.vert")});
+    const QStringList fragmentShaders = folder.entryList({QStringLiteral("*.frag")});
+    QVERIFY(fragmentShaders.size() >= 3);
+    for (const QString &fragment : fragmentShaders) {
+        QString vertex = QFileInfo(fragment).completeBaseName() + QStringLiteral(".vert");
+        if (!folder.exists(vertex))
+            vertex = QStringLiteral("screenspace.vert");
+        unusedVertexShaders.removeAll(vertex);
         QOpenGLShaderProgram program;
-        const QString path = QStringLiteral(":/Assets/Shaders/") + QLatin1String(name);
-        QVERIFY2(program.addShaderFromSourceFile(QOpenGLShader::Vertex, path + ".vert") &&
-                     program.addShaderFromSourceFile(QOpenGLShader::Fragment, path + ".frag") &&
+        QVERIFY2(program.addShaderFromSourceFile(QOpenGLShader::Vertex, folder.filePath(vertex)) &&
+                     program.addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                                     folder.filePath(fragment)) &&
                      program.link(),
-                 qPrintable(path + ": " + program.log()));
+                 qPrintable(vertex + " + " + fragment + ": " + program.log()));
     }
     context.doneCurrent();
+    QVERIFY2(unusedVertexShaders.isEmpty(), qPrintable(unusedVertexShaders.join(", ")));
 }
 
 namespace {

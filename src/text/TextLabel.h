@@ -24,6 +24,9 @@ public:
     static QMatrix4x4 placeGlyph(const QVector3D &origin, const Glyph &glyph, float &pen);
 
 private:
+    // The tests read what a label draws through this.
+    friend struct TextLabelProbe;
+
     BitmapFont *font;
     QString text;
     QVector3D position;

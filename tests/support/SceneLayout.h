@@ -29,6 +29,15 @@ constexpr std::array<QVector3D, 3> houseLabelAnchors{
 constexpr std::array<QVector3D, 3> treeLabelAnchors{
     {{1.0f, 5.0f, 3.0f}, {1.0f, 4.4f, 3.0f}, {1.0f, 3.6f, 3.0f}}};
 
+// What those lines say, in the same order; both Chinese lines end in the
+// full-width exclamation mark U+FF01.
+inline const std::array<QString, 3> houseGreetings = {QStringLiteral("Hello house!"),
+                                                      QStringLiteral("Привет, дом!"),
+                                                      QStringLiteral("你好回家\uFF01")};
+inline const std::array<QString, 3> treeGreetings = {QStringLiteral("Hello spruce!"),
+                                                     QStringLiteral("Привет, ёлка!"),
+                                                     QStringLiteral("云杉你好\uFF01")};
+
 // The screen box that holds a line of greeting hung at `anchor`: 2.6 units
 // to its right and 0.8 units down.
 inline QImage labelBox(const ScreenProjection &projection, const QVector3D &anchor)

@@ -21,6 +21,11 @@ struct WidgetProbe
     const TexturedObject &tree() const { return *widget.tree; }
     OutlineObject &houseOutline() const { return *widget.houseOutline; }
     OutlineObject &treeOutline() const { return *widget.treeOutline; }
+    // English, Russian and Chinese, from the top.
+    std::array<const TextLabel *, 3> labels() const
+    {
+        return {widget.latinLabel, widget.cyrillicLabel, widget.chineseLabel};
+    }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer.handle(); }
     QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
     QOpenGLShaderProgram &outliningProgram() const { return *widget.outliningProgram; }
