@@ -43,7 +43,7 @@ std::vector<Pass> passes()
              p.passes().drawLabels(m, FramePasses::Labels::DistanceField);
          }},
         {"shell",
-         [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawOutline(m, true, GL_NOTEQUAL); }},
+         [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawShell(m, true, GL_NOTEQUAL); }},
         {"pick colours",
          [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawPickColours(m); }},
         {"pick read",

@@ -30,7 +30,7 @@ void FramePasses::drawBand(const QMatrix4x4 &projView, bool houseSelected, Outli
                            float width)
 {
     if (method == OutlineMethod::Shell)
-        drawOutline(projView, houseSelected, GL_NOTEQUAL);
+        drawShell(projView, houseSelected, GL_NOTEQUAL);
     else
         drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
                                GL_NOTEQUAL);
@@ -41,7 +41,7 @@ void FramePasses::drawSplitBands(const QMatrix4x4 &projView, bool houseSelected,
 {
     drawSplit(
         splitColumn(projView, houseSelected),
-        [&] { drawOutline(projView, houseSelected, GL_NOTEQUAL); },
+        [&] { drawShell(projView, houseSelected, GL_NOTEQUAL); },
         [&] {
             drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
                                    GL_NOTEQUAL);
@@ -123,8 +123,7 @@ void FramePasses::drawEachLabel(const QMatrix4x4 &projView)
         label->draw(projView);
 }
 
-void FramePasses::drawOutline(const QMatrix4x4 &projView, bool houseSelected,
-                              GLenum stencilFunction)
+void FramePasses::drawShell(const QMatrix4x4 &projView, bool houseSelected, GLenum stencilFunction)
 {
     const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
     gl->glStencilFunc(stencilFunction, 1, 0xFF);

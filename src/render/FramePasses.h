@@ -68,7 +68,7 @@ public:
     void drawLabels(const QMatrix4x4 &projView, Labels labels);
     // The selected object's shell in flat orange, in front of everything,
     // where the stencil holds a value that passes `stencilFunction` against 1.
-    void drawOutline(const QMatrix4x4 &projView, bool houseSelected, GLenum stencilFunction);
+    void drawShell(const QMatrix4x4 &projView, bool houseSelected, GLenum stencilFunction);
     // One of the screen-space outline's steps for the selected object, in
     // front of everything, where the stencil passes `stencilFunction`
     // against 1; `width` in device pixels.

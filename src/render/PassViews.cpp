@@ -138,13 +138,13 @@ void PassViews::drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView,
             passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Distance,
                                           GL_ALWAYS);
         else
-            passes.drawOutline(projView, houseSelected, GL_ALWAYS);
+            passes.drawShell(projView, houseSelected, GL_ALWAYS);
         break;
     case View::Band:
         if (screenSpace)
             passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Band, GL_NOTEQUAL);
         else
-            passes.drawOutline(projView, houseSelected, GL_NOTEQUAL);
+            passes.drawShell(projView, houseSelected, GL_NOTEQUAL);
         break;
     default:
         break;

@@ -163,9 +163,9 @@ void ScreenSpaceOutline::draw(Show show, const QVector3D &color)
     if (!targetsComplete || region.isEmpty() || !bandPass.program->bind())
         return;
     gl->glActiveTexture(GL_TEXTURE0 + nearestUnit);
-    gl->glBindTexture(GL_TEXTURE_2D, targets[result].texture);
+    gl->glBindTexture(GL_TEXTURE_2D, nearest[result].texture);
     gl->glActiveTexture(GL_TEXTURE0 + maskUnit);
-    gl->glBindTexture(GL_TEXTURE_2D, targets[0].texture);
+    gl->glBindTexture(GL_TEXTURE_2D, mask.texture);
     QOpenGLShaderProgram &program = *bandPass.program;
     program.setUniformValue(bandPass.width, floodedWidth);
     program.setUniformValue(bandPass.greyDistance, floodedWidth + 1.0f);
@@ -214,7 +214,7 @@ void ScreenSpaceOutline::setRegion(const Pass &pass)
 // changed size, pixel ratio or width makes them again.
 void ScreenSpaceOutline::matchSize(const QSize &size)
 {
-    if (size == targetSize && targets[0].texture)
+    if (size == targetSize && mask.texture)
         return;
     deleteTargets();
     createTargets(size);
@@ -226,19 +226,19 @@ void ScreenSpaceOutline::createTargets(const QSize &size)
     gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureBound);
     targetSize = size;
     targetsComplete = true;
-    targets[0] = createTarget(GL_R8, GL_RED, GL_UNSIGNED_BYTE, size);
+    mask = createTarget(GL_R8, GL_RED, GL_UNSIGNED_BYTE, size);
     // 16-bit integers hold every position of a texture OpenGL can make.
-    targets[1] = createTarget(GL_RG16I, GL_RG_INTEGER, GL_SHORT, size);
-    targets[2] = createTarget(GL_RG16I, GL_RG_INTEGER, GL_SHORT, size);
+    for (Target &positions : nearest)
+        positions = createTarget(GL_RG16I, GL_RG_INTEGER, GL_SHORT, size);
     gl->glBindTexture(GL_TEXTURE_2D, GLuint(textureBound));
 }
 
 void ScreenSpaceOutline::deleteTargets()
 {
-    for (Target &target : targets) {
-        gl->glDeleteFramebuffers(1, &target.framebuffer);
-        gl->glDeleteTextures(1, &target.texture);
-        target = Target();
+    for (Target *target : {&mask, &nearest[0], &nearest[1]}) {
+        gl->glDeleteFramebuffers(1, &target->framebuffer);
+        gl->glDeleteTextures(1, &target->texture);
+        *target = Target();
     }
     targetSize = QSize();
     targetsComplete = false;
@@ -278,7 +278,7 @@ ScreenSpaceOutline::Target ScreenSpaceOutline::createTarget(GLenum internalForma
 // lands in it, hidden parts included, as in the stencil buffer.
 void ScreenSpaceOutline::drawMask(const Silhouette &silhouette, const QMatrix4x4 &widened)
 {
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, targets[0].framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, mask.framebuffer);
     gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     silhouette.draw(widened);
@@ -286,11 +286,11 @@ void ScreenSpaceOutline::drawMask(const Silhouette &silhouette, const QMatrix4x4
 
 void ScreenSpaceOutline::seed()
 {
-    result = 1;
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, targets[result].framebuffer);
+    result = 0;
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, nearest[result].framebuffer);
     if (!seedPass.program->bind())
         return;
-    gl->glBindTexture(GL_TEXTURE_2D, targets[0].texture);
+    gl->glBindTexture(GL_TEXTURE_2D, mask.texture);
     drawScreenTriangle(*seedPass.program);
 }
 
@@ -298,11 +298,11 @@ void ScreenSpaceOutline::seed()
 void ScreenSpaceOutline::step(int stepLength)
 {
     const int source = result;
-    result = 3 - result;
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, targets[result].framebuffer);
+    result = 1 - result;
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, nearest[result].framebuffer);
     if (!stepPass.program->bind())
         return;
-    gl->glBindTexture(GL_TEXTURE_2D, targets[source].texture);
+    gl->glBindTexture(GL_TEXTURE_2D, nearest[source].texture);
     stepPass.program->setUniformValue(stepPass.step, stepLength);
     setRegion(stepPass);
     drawScreenTriangle(*stepPass.program);

@@ -106,10 +106,13 @@ private:
     Pass stepPass;
     Pass bandPass;
     QOpenGLBuffer screenTriangle;
-    // targets[0] is the mask; 1 and 2 take turns holding the nearest pixels.
-    std::array<Target, 3> targets;
+    // The silhouette, and each pixel's nearest silhouette pixel: the two
+    // position targets take turns, one read while the other is written.
+    Target mask;
+    std::array<Target, 2> nearest;
     bool targetsComplete = false;
-    int result = 1;
+    // Which of `nearest` holds the last round's positions.
+    int result = 0;
     QSize targetSize;
     // The targets' margin beyond the window on each side, in device pixels.
     int targetMargin = 0;
