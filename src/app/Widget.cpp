@@ -42,16 +42,16 @@ QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fra
 
 // Where the pointer is over `widget`, to a fraction of a logical pixel: on a
 // screen of a fractional scale a device pixel is not a whole number of
-// logical ones. Qt 5 hands a widget its position rounded to a whole logical
+// logical ones. Qt hands a widget its position rounded to a whole logical
 // pixel; the position in its window keeps the fraction.
 QPointF exactPosition(const QWidget *widget, const QMouseEvent *event)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    Q_UNUSED(widget);
-    return event->position();
+    const QPointF inWindow = event->scenePosition();
 #else
-    return event->windowPos() - QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
+    const QPointF inWindow = event->windowPos();
 #endif
+    return inWindow - QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
 }
 
 // The device pixel under a logical position. The window system's device
