@@ -529,7 +529,7 @@ const QVector<ControlsHelp::Row> &ControlsHelp::rows()
         {"Keyboard", "1 to 6", "the frame, or one of its passes"},
         {"Keyboard", "O", "outline: stencil shell or screen-space"},
         {"Keyboard", "[, ]", "screen-space outline narrower, wider"},
-        {"Keyboard", "S", "both outlines, split down the middle"},
+        {"Keyboard", "S", "both outlines, split through the object"},
         {"Keyboard", "F1, ?", "show or hide this help"},
         {"Keyboard", "Ctrl + Q", "quit"},
         {"Touch screen", "tap", "select, as a left click"},

@@ -62,7 +62,7 @@ signals:
     void outlineMethodToggled();
     // [ and ]: the screen-space band one logical pixel narrower or wider.
     void outlineWidthStepped(int pixels);
-    // S: both outlines on one frame, split down the middle.
+    // S: both outlines on one frame, split through the selected object.
     void splitToggled();
     void helpChanged();
     // Ctrl+Q, or the platform's own key to quit.
