@@ -117,6 +117,7 @@ void Widget::releaseGl()
     passes = FramePasses();
     views.releaseGl();
     screenSpaceOutline.releaseGl();
+    screenTriangle.destroy();
     deleteAndClear(ground);
     deleteAndClear(house);
     deleteAndClear(houseOutline);
@@ -241,8 +242,9 @@ void Widget::initializeGL()
                           fontProgram});
     if (framesTimed && passTimer.start())
         passes.setTimer(&passTimer);
-    views.createGl(outliningProgram);
-    screenSpaceOutline.createGl();
+    screenTriangle.create();
+    views.createGl(outliningProgram, screenTriangle);
+    screenSpaceOutline.createGl(&screenTriangle);
     // A context that replaces an earlier one need not get a resizeGL.
     if (frameSize.isValid())
         pickFramebuffer.resize(frameSize);

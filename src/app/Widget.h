@@ -137,6 +137,8 @@ private:
     OutlineObject *houseOutline = nullptr;
     TexturedObject *tree = nullptr;
     OutlineObject *treeOutline = nullptr;
+    // Every pass over the whole screen draws this one triangle.
+    ScreenTriangle screenTriangle;
     ScreenSpaceOutline screenSpaceOutline;
     CameraRotator cameraRotator;
     SceneControls controls;

@@ -3,7 +3,6 @@
 #include "geometry/OutlineObject.h"
 
 #include <QFontMetrics>
-#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QRect>
@@ -28,42 +27,23 @@ QSize labelBoxSize(const QString &text)
     return size + QSize(2 * captionPadding, 2 * captionPadding);
 }
 
-// Two triangles over the whole of clip space, for a draw with no transform.
-MeshData screenQuadMesh()
-{
-    static const float corners[] = {
-        -1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f,  1.0f, 0.0f,
-        -1.0f, -1.0f, 0.0f, 1.0f, 1.0f,  0.0f, -1.0f, 1.0f, 0.0f,
-    };
-    MeshData mesh;
-    mesh.vertexCount = 6;
-    // The outlining program declares a normal; the quad's corners serve, unused.
-    for (QOpenGLBuffer *buffer : {&mesh.positionBuffer, &mesh.normalBuffer}) {
-        buffer->create();
-        buffer->bind();
-        buffer->allocate(corners, sizeof(corners));
-        buffer->release();
-    }
-    return mesh;
-}
-
 } // namespace
 
 PassViews::PassViews() = default;
 
 PassViews::~PassViews() = default;
 
-void PassViews::createGl(QOpenGLShaderProgram *outliningProgram)
+void PassViews::createGl(QOpenGLShaderProgram *outliningProgram, const ScreenTriangle &triangle)
 {
     gl = QOpenGLContext::currentContext()->functions();
-    screenQuad = std::make_unique<OutlineObject>(outliningProgram, screenQuadMesh());
+    screenCover = std::make_unique<OutlineObject>(outliningProgram, triangle.mesh());
     // A new outline object starts in the colour every outline is drawn in.
-    outlineColor = screenQuad->color;
+    outlineColor = screenCover->color;
 }
 
 void PassViews::releaseGl()
 {
-    screenQuad.reset();
+    screenCover.reset();
     gl = nullptr;
 }
 
@@ -162,15 +142,15 @@ void PassViews::clearToBlack()
 }
 
 // OpenGL 3.3 cannot sample a stencil buffer, so the stencil test itself
-// shows it: a white quad over the window, kept where the stencil holds 1.
+// shows it: the screen triangle in white, kept where the stencil holds 1.
 void PassViews::drawWhereMarked()
 {
     gl->glStencilFunc(GL_EQUAL, 1, 0xFF);
     gl->glDisable(GL_DEPTH_TEST);
-    screenQuad->setColor(QVector3D(1.0f, 1.0f, 1.0f));
-    screenQuad->draw(QMatrix4x4());
+    screenCover->setColor(QVector3D(1.0f, 1.0f, 1.0f));
+    screenCover->draw(QMatrix4x4());
     // The colour lives in the program that the outlines share.
-    screenQuad->setColor(outlineColor);
+    screenCover->setColor(outlineColor);
     gl->glEnable(GL_DEPTH_TEST);
     gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
 }

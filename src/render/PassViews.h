@@ -2,6 +2,7 @@
 
 #include "render/FramePasses.h"
 #include "render/PassView.h"
+#include "render/ScreenTriangle.h"
 
 #include <QMatrix4x4>
 #include <QOpenGLShaderProgram>
@@ -42,7 +43,7 @@ public:
     bool showsSplitLabels() const;
 
     // Needs the context that `outliningProgram` belongs to current.
-    void createGl(QOpenGLShaderProgram *outliningProgram);
+    void createGl(QOpenGLShaderProgram *outliningProgram, const ScreenTriangle &triangle);
     void releaseGl();
 
     // Draws the current view over a frame just cleared, the screen-space band
@@ -85,8 +86,8 @@ private:
     OutlineStyle outlineStyle;
     // Where the last frame drawn split, in device pixels; -1 before it.
     int splitColumn = -1;
-    // A flat quad over the whole window, drawn where the stencil holds 1.
-    std::unique_ptr<OutlineObject> screenQuad;
+    // The screen triangle in one flat colour, drawn where the stencil holds 1.
+    std::unique_ptr<OutlineObject> screenCover;
     QVector3D outlineColor;
     QOpenGLFunctions *gl = nullptr;
 };

@@ -11,11 +11,6 @@ namespace {
 // Every pass feeds the screen triangle's corners to this location.
 constexpr int positionLocation = 0;
 
-// One triangle that covers the whole of clip space, so that no pixel is
-// shaded twice along a diagonal.
-constexpr float screenCorners[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
-constexpr int screenVertexCount = 3;
-
 // The units the programs read their textures from; the drawables texture
 // from unit 0, which is left active.
 constexpr int maskUnit = 0;
@@ -30,7 +25,7 @@ void setSampler(QOpenGLShaderProgram &program, const char *name, int unit)
 
 } // namespace
 
-ScreenSpaceOutline::ScreenSpaceOutline() : screenTriangle(QOpenGLBuffer::VertexBuffer) {}
+ScreenSpaceOutline::ScreenSpaceOutline() = default;
 
 ScreenSpaceOutline::~ScreenSpaceOutline() = default;
 
@@ -54,8 +49,9 @@ ScreenSpaceOutline::Pass ScreenSpaceOutline::newPass(const QString &fragmentShad
     return pass;
 }
 
-void ScreenSpaceOutline::createGl()
+void ScreenSpaceOutline::createGl(ScreenTriangle *triangle)
 {
+    screenTriangle = triangle;
     gl = QOpenGLContext::currentContext()->functions();
     seedPass = newPass(":/Assets/Shaders/jumpflood_seed.frag");
     stepPass = newPass(":/Assets/Shaders/jumpflood_step.frag");
@@ -66,10 +62,6 @@ void ScreenSpaceOutline::createGl()
     setSampler(*stepPass.program, "uNearest", 0);
     setSampler(*bandPass.program, "uMask", maskUnit);
     setSampler(*bandPass.program, "uNearest", nearestUnit);
-    screenTriangle.create();
-    screenTriangle.bind();
-    screenTriangle.allocate(screenCorners, sizeof(screenCorners));
-    screenTriangle.release();
 }
 
 void ScreenSpaceOutline::releaseGl()
@@ -77,7 +69,7 @@ void ScreenSpaceOutline::releaseGl()
     if (!gl)
         return;
     deleteTargets();
-    screenTriangle.destroy();
+    screenTriangle = nullptr;
     seedPass = Pass();
     stepPass = Pass();
     bandPass = Pass();
@@ -310,6 +302,6 @@ void ScreenSpaceOutline::step(int stepLength)
 
 void ScreenSpaceOutline::drawScreenTriangle(QOpenGLShaderProgram &program)
 {
-    VertexAttribute::setBuffer(program, positionLocation, screenTriangle, 2);
-    gl->glDrawArrays(GL_TRIANGLES, 0, screenVertexCount);
+    VertexAttribute::setBuffer(program, positionLocation, screenTriangle->corners(), 3);
+    gl->glDrawArrays(GL_TRIANGLES, 0, ScreenTriangle::vertexCount);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "render/ScreenTriangle.h"
+
 #include <QMatrix4x4>
-#include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QRect>
@@ -44,9 +45,9 @@ public:
     ScreenSpaceOutline();
     ~ScreenSpaceOutline();
 
-    // Needs the context current; makes the programs and the screen triangle.
+    // Needs the context current; makes the programs, which draw `triangle`.
     // The textures follow the frame's size when flooded.
-    void createGl();
+    void createGl(ScreenTriangle *triangle);
     void releaseGl();
 
     // The rounds of a flood that reaches `width` device pixels and the pixel
@@ -105,7 +106,7 @@ private:
     Pass seedPass;
     Pass stepPass;
     Pass bandPass;
-    QOpenGLBuffer screenTriangle;
+    ScreenTriangle *screenTriangle = nullptr;
     // The silhouette, and each pixel's nearest silhouette pixel: the two
     // position targets take turns, one read while the other is written.
     Target mask;

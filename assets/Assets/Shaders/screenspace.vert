@@ -2,9 +2,9 @@
 
 // One triangle over the whole of clip space: every pass of the screen-space
 // outline shades each pixel of its target once.
-in vec2 aPosition;
+in vec3 aPosition;
 
 void main()
 {
-    gl_Position = vec4(aPosition, 0.0, 1.0);
+    gl_Position = vec4(aPosition.xy, 0.0, 1.0);
 }
