@@ -306,7 +306,7 @@ void printTable(const std::vector<std::string> &programs, const std::vector<Samp
         printRow("start-up to first frame (ms)", median(samples[i].startupMs),
                  median(baseline.startupMs), "<= 1.5x");
         printRow("CPU time to first frame (ms)", median(samples[i].startupCpuMs),
-                 median(baseline.startupCpuMs), "<= 1.5x");
+                 median(baseline.startupCpuMs), "<= 1.2x");
         printRow("peak resident memory (MiB)", median(samples[i].peakRssMiB),
                  median(baseline.peakRssMiB), "<= 1.5x");
     }
