@@ -1,6 +1,8 @@
 #include "geometry/ColladaLoader.h"
 
 #include <QtTest>
+#include <cmath>
+#include <cstring>
 
 // Small documents in the exporter's layout; every fixture's mesh is "A".
 static QString source(const QString &suffix, const QString &values)
@@ -48,6 +50,8 @@ private slots:
     void expand();
     void convertsAxesOfPositionsAndNormals();
     void keepsTextureCoordinatesAsStored();
+    void readsEveryNumberAsQtReadsIt_data();
+    void readsEveryNumberAsQtReadsIt();
     void unreadableFileIsReported();
 };
 
@@ -164,6 +168,40 @@ void ColladaLoaderTest::keepsTextureCoordinatesAsStored()
         positions + normals + source("map-0", "0.25 0.75 1.5 -2") + polylist("0 0 1 1 0 0 2 0 1")));
     const MeshArrays mesh = ColladaLoader::expand(doc);
     QCOMPARE(mesh.texCoords, (QVector<float>{1.5f, -2, 0.25f, 0.75f, 1.5f, -2}));
+}
+
+void ColladaLoaderTest::readsEveryNumberAsQtReadsIt_data()
+{
+    QTest::addColumn<QString>("piece");
+    for (const char *piece :
+         {"1.5",          "-0.25",        "+2",           "1e3",
+          "1E-3",         ".5",           "5.",           "-0",
+          "1e-50",        "1e-40",        "1e39",         "-1e39",
+          "1e400",        "3.4028235e38", "3.4028236e38", "0.1000000000000000055511151231257827",
+          "7.038531e-26", "inf",          "-inf",         "nan",
+          "0x10",         "1,5",          "1e",           "-",
+          "--1",          "12abc"})
+        QTest::newRow(piece) << QString::fromLatin1(piece);
+    QTest::newRow("a line break after") << QStringLiteral("1.5\n");
+    QTest::newRow("a tab before") << QStringLiteral("\t2");
+    QTest::newRow("an Arabic-Indic digit") << QString(QChar(0x0661));
+    QTest::newRow("a vulgar fraction") << QString(QChar(0x00bd));
+}
+
+// Every piece of a number array is the float that Qt's own reading of the
+// piece gives, to the bit, however the piece is written.
+void ColladaLoaderTest::readsEveryNumberAsQtReadsIt()
+{
+    QFETCH(QString, piece);
+    const QByteArray doc = document(
+        library(positions + normals + source("map-0", piece + " 0 1 0 0 1") + polylist(triangle)));
+    const MeshArrays mesh = ColladaLoader::expand(doc);
+    QCOMPARE(mesh.vertexCount, 3);
+    const float expected = QStringView(piece).toFloat();
+    const float read = mesh.texCoords.at(0);
+    QVERIFY2(std::memcmp(&expected, &read, sizeof read) == 0 ||
+                 (std::isnan(expected) && std::isnan(read)),
+             qPrintable(QStringLiteral("%1, not %2").arg(double(read)).arg(double(expected))));
 }
 
 void ColladaLoaderTest::unreadableFileIsReported()

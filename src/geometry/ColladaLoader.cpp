@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringView>
 #include <QVector>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -69,18 +70,35 @@ SourceTexts readSourceTexts(const QDomDocument &document)
     return texts;
 }
 
+// A piece as QStringView::toFloat() reads it: a plain decimal number of
+// Latin-1 digits, signs, points and exponents read at once into a double,
+// rounded to float as Qt rounds it; anything else (spaces, "+1", "inf", a
+// number beyond float's range, stray characters) the slower way, by Qt.
+float pieceToFloat(QStringView piece, const char *latin1)
+{
+    const char *end = latin1 + piece.size();
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(latin1, end, value);
+    if (read.ec == std::errc() && read.ptr == end && *latin1 != '+' &&
+        std::abs(value) <= double(std::numeric_limits<float>::max()))
+        return float(value);
+    return piece.toFloat();
+}
+
 // Splits at every single space, keeping empty pieces, which convert to 0.
 // Walks views of the text, so no piece is copied.
 QVector<float> toFloats(const QString &text)
 {
     const QStringView view(text);
+    // Every character that is not Latin-1 becomes '?', which no number holds.
+    const QByteArray latin1 = text.toLatin1();
     QVector<float> values;
     values.reserve(static_cast<int>(view.count(QLatin1Char(' ')) + 1));
     qsizetype start = 0;
     for (;;) {
         const qsizetype space = view.indexOf(QLatin1Char(' '), start);
         const qsizetype end = space < 0 ? view.size() : space;
-        values.append(view.mid(start, end - start).toFloat());
+        values.append(pieceToFloat(view.mid(start, end - start), latin1.constData() + start));
         if (space < 0)
             return values;
         start = space + 1;
