@@ -1,6 +1,7 @@
 // Legal but extreme use of the window: tiny and huge sizes, zooming through
 // the orbit centre, a storm of clicks, drags with two buttons held. Nothing
 // may crash, raise a GL error or put a NaN into the matrices.
+#include "Colours.h"
 #include "GlSession.h"
 
 #include <QtTest>
@@ -21,6 +22,7 @@ private slots:
     void zoomThroughTheOrbitCentre();
     void thousandRapidClicks();
     void dragWithBothButtonsHeld();
+    void screenSpaceBandAsWideAsTheLargestTexture();
 
 private:
     void verifyFiniteMatrices();
@@ -146,6 +148,43 @@ void ExtremeUseTest::dragWithBothButtonsHeld()
     QTest::mouseRelease(widget, Qt::MiddleButton, {}, start + QPoint(-50, 60));
     widget->repaint();
     verifyFiniteMatrices();
+}
+
+namespace {
+
+QStringList debugLines;
+
+void keepDebugLine(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
+} // namespace
+
+// A window as wide as the driver's largest texture still gets its
+// screen-space band: the flood's targets, which reach beyond the window,
+// keep within that size.
+void ExtremeUseTest::screenSpaceBandAsWideAsTheLargestTexture()
+{
+    widget->makeCurrent();
+    GLint largest = 0;
+    QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    widget->doneCurrent();
+    const int width = int(largest / widget->devicePixelRatioF());
+    QVERIFY(session->resize(QSize(width, 48)));
+    debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+    const bool pressed = session->press(Qt::Key_O);
+    const QImage frame = widget->grabFramebuffer();
+    qInstallMessageHandler(previous);
+    QVERIFY(pressed);
+    QVERIFY2(debugLines.isEmpty(), qPrintable(debugLines.join(QLatin1Char('\n'))));
+    int orange = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            orange += isOrange(frame.pixel(x, y));
+    QVERIFY2(orange > 50, qPrintable(QString::number(orange)));
 }
 
 QTEST_MAIN(ExtremeUseTest)

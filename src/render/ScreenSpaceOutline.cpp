@@ -53,6 +53,7 @@ void ScreenSpaceOutline::createGl(ScreenTriangle *triangle)
 {
     screenTriangle = triangle;
     gl = QOpenGLContext::currentContext()->functions();
+    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTarget);
     seedPass = newPass(":/Assets/Shaders/jumpflood_seed.frag");
     stepPass = newPass(":/Assets/Shaders/jumpflood_step.frag");
     bandPass = newPass(":/Assets/Shaders/jumpflood_band.frag");
@@ -114,7 +115,10 @@ void ScreenSpaceOutline::flood(const Silhouette &silhouette, const QMatrix4x4 &p
     gl->glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
 
     const QSize window(viewport[2], viewport[3]);
-    targetMargin = margin(width);
+    // A window as large as the driver's largest texture leaves less room
+    // around it; the band then ends a little short beyond its edge.
+    const int room = (largestTarget - qMax(window.width(), window.height())) / 2;
+    targetMargin = qBound(0, margin(width), room);
     matchSize(window + QSize(2 * targetMargin, 2 * targetMargin));
     floodedWidth = width;
     region = QRect();

@@ -115,8 +115,10 @@ private:
     // Which of `nearest` holds the last round's positions.
     int result = 0;
     QSize targetSize;
-    // The targets' margin beyond the window on each side, in device pixels.
+    // The targets' margin beyond the window on each side, in device pixels,
+    // and the largest side the driver gives a texture.
     int targetMargin = 0;
+    GLint largestTarget = 0;
     // The part of the targets the last flood worked on, in their pixels.
     QRect region;
     float floodedWidth = 0.0f;
