@@ -3,6 +3,7 @@
 // may crash, raise a GL error or put a NaN into the matrices.
 #include "Colours.h"
 #include "GlSession.h"
+#include "SilhouetteDistance.h"
 
 #include <QtTest>
 #include <cmath>
@@ -162,9 +163,11 @@ void keepDebugLine(QtMsgType type, const QMessageLogContext &, const QString &me
 
 } // namespace
 
-// A window as wide as the driver's largest texture still gets its
+// A window as wide as the driver's largest texture still gets its whole
 // screen-space band: the flood's targets, which reach beyond the window,
-// keep within that size.
+// keep within that size, and the flood still reaches the band's width round
+// the silhouette, which the pick image (view 5) shows; the band is view 4,
+// on black.
 void ExtremeUseTest::screenSpaceBandAsWideAsTheLargestTexture()
 {
     widget->makeCurrent();
@@ -172,19 +175,32 @@ void ExtremeUseTest::screenSpaceBandAsWideAsTheLargestTexture()
     QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     widget->doneCurrent();
     const int width = int(largest / widget->devicePixelRatioF());
-    QVERIFY(session->resize(QSize(width, 48)));
+    widget->setCaptionShown(false);
+    QVERIFY(session->resize(QSize(width, 64)));
+    QVERIFY(session->press(Qt::Key_5));
+    const QImage pick = widget->grabFramebuffer();
+
     debugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
-    const bool pressed = session->press(Qt::Key_O);
-    const QImage frame = widget->grabFramebuffer();
+    const bool pressed = session->press(Qt::Key_O) && session->press(Qt::Key_4);
+    const QImage band = widget->grabFramebuffer();
     qInstallMessageHandler(previous);
     QVERIFY(pressed);
     QVERIFY2(debugLines.isEmpty(), qPrintable(debugLines.join(QLatin1Char('\n'))));
-    int orange = 0;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            orange += isOrange(frame.pixel(x, y));
-    QVERIFY2(orange > 50, qPrintable(QString::number(orange)));
+    // Every pixel well within the band's width of the silhouette is lit.
+    const float deviceWidth = float(OutlineStyle::defaultWidth * widget->devicePixelRatioF());
+    const QImage silhouette = mask::of(pick, isPureRed);
+    const SilhouetteDistance toSilhouette(silhouette, qCeil(deviceWidth) + 2);
+    int shouldBeLit = 0, unlit = 0;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x) {
+            if (mask::isSet(silhouette, x, y) || toSilhouette.at(x, y) > deviceWidth - 1.5f)
+                continue;
+            ++shouldBeLit;
+            unlit += !isOrange(band.pixel(x, y));
+        }
+    QVERIFY2(shouldBeLit > 100 && unlit <= shouldBeLit / 100,
+             qPrintable(QStringLiteral("%1 of %2 unlit").arg(unlit).arg(shouldBeLit)));
 }
 
 QTEST_MAIN(ExtremeUseTest)

@@ -53,7 +53,12 @@ void ScreenSpaceOutline::createGl(ScreenTriangle *triangle)
 {
     screenTriangle = triangle;
     gl = QOpenGLContext::currentContext()->functions();
-    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTarget);
+    // The targets are textures drawn through a viewport of their size.
+    GLint textureSide = 0;
+    GLint viewportSides[2] = {};
+    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSide);
+    gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportSides);
+    largestTarget = qMin(textureSide, qMin(viewportSides[0], viewportSides[1]));
     seedPass = newPass(":/Assets/Shaders/jumpflood_seed.frag");
     stepPass = newPass(":/Assets/Shaders/jumpflood_step.frag");
     bandPass = newPass(":/Assets/Shaders/jumpflood_band.frag");
@@ -115,7 +120,7 @@ void ScreenSpaceOutline::flood(const Silhouette &silhouette, const QMatrix4x4 &p
     gl->glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
 
     const QSize window(viewport[2], viewport[3]);
-    // A window as large as the driver's largest texture leaves less room
+    // A window as large as the driver's largest target leaves less room
     // around it; the band then ends a little short beyond its edge.
     const int room = (largestTarget - qMax(window.width(), window.height())) / 2;
     targetMargin = qBound(0, margin(width), room);
@@ -127,7 +132,7 @@ void ScreenSpaceOutline::flood(const Silhouette &silhouette, const QMatrix4x4 &p
         // A silhouette pixel's position reaches a pixel by steps that stay
         // within the box the two span, so the region needs to hold the band
         // and no more.
-        const int reach = targetMargin;
+        const int reach = margin(width);
         region = silhouette.bounds(widened, targetSize)
                      .adjusted(-reach, -reach, reach, reach)
                      .intersected(QRect(QPoint(0, 0), targetSize));
@@ -167,7 +172,12 @@ void ScreenSpaceOutline::draw(Show show, const QVector3D &color)
     program.setUniformValue(bandPass.greyDistance, floodedWidth + 1.0f);
     program.setUniformValue(bandPass.color, color);
     program.setUniformValue(bandPass.show, int(show));
-    program.setUniformValue(bandPass.offset, QPoint(targetMargin, targetMargin));
+    GLint viewport[4] = {};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    // The window's pixels lie `targetMargin` into the targets, wherever the
+    // viewport starts.
+    drawnOffset = QPoint(targetMargin - viewport[0], targetMargin - viewport[1]);
+    program.setUniformValue(bandPass.offset, drawnOffset);
     setRegion(bandPass);
     const bool depthTested = gl->glIsEnabled(GL_DEPTH_TEST);
     gl->glDisable(GL_DEPTH_TEST);
@@ -184,7 +194,7 @@ void ScreenSpaceOutline::draw(Show show, const QVector3D &color)
 // and is put back after.
 void ScreenSpaceOutline::drawBandWithinRegion()
 {
-    QRect box = region.translated(-targetMargin, -targetMargin);
+    QRect box = region.translated(-drawnOffset);
     const bool scissored = gl->glIsEnabled(GL_SCISSOR_TEST);
     GLint callers[4] = {};
     gl->glGetIntegerv(GL_SCISSOR_BOX, callers);

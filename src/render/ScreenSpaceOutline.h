@@ -116,9 +116,11 @@ private:
     int result = 0;
     QSize targetSize;
     // The targets' margin beyond the window on each side, in device pixels,
-    // and the largest side the driver gives a texture.
+    // and the largest side the driver gives a texture and a viewport.
     int targetMargin = 0;
     GLint largestTarget = 0;
+    // From the framebuffer's pixels to the targets' as the band is drawn.
+    QPoint drawnOffset;
     // The part of the targets the last flood worked on, in their pixels.
     QRect region;
     float floodedWidth = 0.0f;
