@@ -23,6 +23,7 @@ private slots:
     void clicksThatChangeNothing();
     void labelsFollowTheSelection_data();
     void labelsFollowTheSelection();
+    void clickOnAViewerInsideAWindowPicksWhereItLands();
     void pickKeepsThePackAlignment();
     void resizesKeepOnePickFramebuffer();
     void sessionRaisesNoGlError();
@@ -274,6 +275,24 @@ void PickingTest::labelsFollowTheSelection()
     }
     for (const QVector3D &anchor : overHouse ? scene::treeLabelAnchors : scene::houseLabelAnchors)
         QCOMPARE(orangeShare(frame, scene::labelBox(projection, anchor)), 0.0);
+}
+
+// A viewer placed inside another window, away from its corner, picks under
+// a click sent to the viewer alone, whose position in the window is the
+// viewer's own.
+void PickingTest::clickOnAViewerInsideAWindowPicksWhereItLands()
+{
+    QWidget window;
+    window.resize(SceneView::defaultSize + QSize(80, 60));
+    SceneView view;
+    view.widget.setParent(&window);
+    view.widget.move(40, 30);
+    window.show();
+    QVERIFY(view.waitForFirstFrame());
+    QVERIFY(view.click(view.pointOn("tree")));
+    QVERIFY(view.probe().treeSelected());
+    QVERIFY(view.click(view.pointOn("house")));
+    QVERIFY(view.probe().houseSelected());
 }
 
 // The read-back's pixel store setting is put back as the pass found it.

@@ -43,15 +43,22 @@ QOpenGLShaderProgram *newProgram(const QString &vertexShader, const QString &fra
 // Where the pointer is over `widget`, to a fraction of a logical pixel: on a
 // screen of a fractional scale a device pixel is not a whole number of
 // logical ones. Qt hands a widget its position rounded to a whole logical
-// pixel; the position in its window keeps the fraction.
+// pixel, and the position in its window keeps the fraction. An event made
+// for the widget alone (as tests make them) carries its own position as the
+// window's too: only a window position within a pixel of the widget's is
+// the same point, unrounded.
 QPointF exactPosition(const QWidget *widget, const QMouseEvent *event)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QPointF local = event->position();
     const QPointF inWindow = event->scenePosition();
 #else
+    const QPointF local = event->localPos();
     const QPointF inWindow = event->windowPos();
 #endif
-    return inWindow - QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
+    const QPointF unrounded = inWindow - QPointF(widget->mapTo(widget->window(), QPoint(0, 0)));
+    const QPointF difference = unrounded - local;
+    return qAbs(difference.x()) < 1.0 && qAbs(difference.y()) < 1.0 ? unrounded : local;
 }
 
 // The device pixel under a logical position. The window system's device
