@@ -173,14 +173,35 @@ void ColladaLoaderTest::keepsTextureCoordinatesAsStored()
 void ColladaLoaderTest::readsEveryNumberAsQtReadsIt_data()
 {
     QTest::addColumn<QString>("piece");
-    for (const char *piece :
-         {"1.5",          "-0.25",        "+2",           "1e3",
-          "1E-3",         ".5",           "5.",           "-0",
-          "1e-50",        "1e-40",        "1e39",         "-1e39",
-          "1e400",        "3.4028235e38", "3.4028236e38", "0.1000000000000000055511151231257827",
-          "7.038531e-26", "inf",          "-inf",         "nan",
-          "0x10",         "1,5",          "1e",           "-",
-          "--1",          "12abc"})
+    for (const char *piece : {"1.5",
+                              "-0.25",
+                              "+2",
+                              "1e3",
+                              "1E-3",
+                              ".5",
+                              "5.",
+                              "-0",
+                              "1e-50",
+                              "-1e-50",
+                              "1e-46",
+                              "-1e-46",
+                              "1e-40",
+                              "1e39",
+                              "-1e39",
+                              "1e400",
+                              "3.4028235e38",
+                              "3.4028236e38",
+                              "0.1000000000000000055511151231257827",
+                              "7.038531e-26",
+                              "inf",
+                              "-inf",
+                              "nan",
+                              "0x10",
+                              "1,5",
+                              "1e",
+                              "-",
+                              "--1",
+                              "12abc"})
         QTest::newRow(piece) << QString::fromLatin1(piece);
     QTest::newRow("a line break after") << QStringLiteral("1.5\n");
     QTest::newRow("a tab before") << QStringLiteral("\t2");

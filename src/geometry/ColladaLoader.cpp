@@ -73,16 +73,17 @@ SourceTexts readSourceTexts(const QDomDocument &document)
 // A piece as QStringView::toFloat() reads it: a plain decimal number of
 // Latin-1 digits, signs, points and exponents read at once into a double,
 // rounded to float as Qt rounds it; anything else (spaces, "+1", "inf", a
-// number beyond float's range, stray characters) the slower way, by Qt.
+// number beyond float's range or too small for it, stray characters) the
+// slower way, by Qt.
 float pieceToFloat(QStringView piece, const char *latin1)
 {
     const char *end = latin1 + piece.size();
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(latin1, end, value);
-    if (read.ec == std::errc() && read.ptr == end && *latin1 != '+' &&
-        std::abs(value) <= double(std::numeric_limits<float>::max()))
-        return float(value);
-    return piece.toFloat();
+    const bool plain = read.ec == std::errc() && read.ptr == end && *latin1 != '+';
+    const bool inRange = std::abs(value) <= double(std::numeric_limits<float>::max()) &&
+                         (value == 0.0 || float(value) != 0.0f);
+    return plain && inRange ? float(value) : piece.toFloat();
 }
 
 // Splits at every single space, keeping empty pieces, which convert to 0.
