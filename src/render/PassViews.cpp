@@ -275,11 +275,13 @@ void PassViews::paintCaption(QPainter &painter, const QRect &area) const
     if (!text.isEmpty())
         paintLabel(painter, captionArea(shown, area, outlineStyle), text);
     if (showsSplitLabels()) {
-        // The last column of the left half marks where the methods meet.
-        const int middle = divider(area);
-        painter.fillRect(QRect(middle - 1, area.top(), 1, area.height()),
+        // A logical pixel's width of the left half, ending where the right
+        // half's first device column starts, marks where the methods meet.
+        const qreal edge =
+            splitColumn < 0 ? divider(area) : area.left() + splitColumn / outlineStyle.pixelRatio;
+        painter.fillRect(QRectF(edge - 1.0, area.top(), 1.0, area.height()),
                          QColor(255, 255, 255, 128));
-        const std::array<QRect, 2> boxes = splitLabelAreas(area, outlineStyle, middle);
+        const std::array<QRect, 2> boxes = splitLabelAreas(area, outlineStyle, divider(area));
         const std::array<QString, 2> texts = splitLabels(outlineStyle);
         for (int half = 0; half < 2; ++half)
             paintLabel(painter, boxes[half], texts[half]);
