@@ -75,9 +75,20 @@ stop_builds() {
     fi
     return 0
 }
-trap 'stop_builds; rm -rf "$build_status"' EXIT
+trap 'stop_suite; stop_builds; rm -rf "$build_status"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# A suite runs in a process group of its own, in the background, while the
+# command waits for it: a signal reaches the command's traps at once, and
+# they stop the suite with every test it started.
+suite_pid=
+stop_suite() {
+    if [ -n "$suite_pid" ] && kill -TERM -- "-$suite_pid" 2>/dev/null; then
+        finished_within "-$suite_pid" 10 || kill -KILL -- "-$suite_pid" 2>/dev/null
+    fi
+    return 0
+}
 
 test_suite() {
     local preset=$1 started=$SECONDS status=0
@@ -86,7 +97,12 @@ test_suite() {
         ctest=("${virtual_display[@]}" "${ctest[@]}")
     fi
     echo "Testing the $preset build (log: $log_dir/test-$preset.log)"
-    "${ctest[@]}" 2>&1 | tee "$log_dir/test-$preset.log" || status=$?
+    set -m
+    { "${ctest[@]}" 2>&1 | tee "$log_dir/test-$preset.log"; } &
+    suite_pid=$!
+    set +m
+    wait "$suite_pid" || status=$?
+    suite_pid=
     echo "Tested the $preset build in $((SECONDS - started)) s"
     return "$status"
 }

@@ -18,8 +18,9 @@ mkdir -p "$work/project/build/release" "$work/project/build/asan" "$work/project
 cp -r "$project/scripts" "$work/project/scripts"
 
 # cmake and ctest note each call and fail where $FAIL ("step:preset") says.
-# Where $HANG says, cmake starts a compiler that never ends, notes its
-# process id in $HANG_PIDS and waits for it.
+# Where $HANG says, cmake starts a compiler (or ctest a test) that never
+# ends, notes its own and that child's process ids in $HANG_PIDS and waits
+# for it.
 cat >"$work/bin/cmake" <<'EOF'
 #!/usr/bin/env bash
 if [ "$1" = --build ]; then step=build preset=$3; else step=configure preset=$2; fi
@@ -38,6 +39,11 @@ EOF
 cat >"$work/bin/ctest" <<'EOF'
 #!/usr/bin/env bash
 echo "test $2" >>"$CALLS"
+if [ "$HANG" = "test:$2" ]; then
+    sleep 3600 &
+    echo "$$ $!" >"$HANG_PIDS"
+    wait
+fi
 if [ "$FAIL" = "test:$2" ]; then
     echo "the test of $2 broke here"
     exit 8
@@ -114,37 +120,44 @@ waits_for() {
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Ctrl-C (INT) or a TERM while the second suite's build hangs beside the
-# first suite: the command ends with the signal's status and stops that
-# build's cmake and the compiler it started. Job control lets the command
-# receive INT, which a shell's background jobs otherwise ignore.
-for signal in INT TERM; do
-    : >"$work/calls"
-    rm -f "$work/hang-pids"
-    set -m
-    env PATH="$work/bin:$PATH" CALLS="$work/calls" FAIL= HANG=build:qt6-all \
-        HANG_PIDS="$work/hang-pids" DISPLAY=:99 \
-        "$work/project/scripts/run-tests.sh" >"$work/signal-output" 2>&1 &
-    command_pid=$!
-    set +m
-    if ! waits_for 60 test -s "$work/hang-pids"; then
-        check "$signal: the hanging build started" false
-        kill -KILL -- "-$command_pid" 2>/dev/null
-        continue
-    fi
-    read -r cmake_pid compiler_pid <"$work/hang-pids"
-    kill "-$signal" "$command_pid"
-    if ! waits_for 30 has_ended "$command_pid"; then
-        check "$signal: the command ends" false
-        kill -KILL -- "-$command_pid" 2>/dev/null
-    fi
-    status=0
-    wait "$command_pid" || status=$?
-    expected=$((128 + $(kill -l "$signal")))
-    check "$signal: status $expected, not $status" [ "$status" -eq "$expected" ]
-    check "$signal: the build's cmake is stopped" waits_for 30 has_ended "$cmake_pid"
-    check "$signal: the compiler it started is stopped" waits_for 30 has_ended "$compiler_pid"
-    check "$signal: the hanging build is not tested" eval '! grep -qx "test qt6-all" "$work/calls"'
-    kill -KILL "$cmake_pid" "$compiler_pid" 2>/dev/null
+# first suite, or while a suite hangs: the command ends with the signal's
+# status at once and stops the hanging cmake or ctest and the process it
+# started. Job control lets the command receive INT, which a shell's
+# background jobs otherwise ignore.
+for hang in build:qt6-all test:release; do
+    for signal in INT TERM; do
+        : >"$work/calls"
+        rm -f "$work/hang-pids"
+        set -m
+        env PATH="$work/bin:$PATH" CALLS="$work/calls" FAIL= HANG="$hang" \
+            HANG_PIDS="$work/hang-pids" DISPLAY=:99 \
+            "$work/project/scripts/run-tests.sh" >"$work/signal-output" 2>&1 &
+        command_pid=$!
+        set +m
+        what="$signal in the hanging $hang"
+        if ! waits_for 60 test -s "$work/hang-pids"; then
+            check "$what: the hang started" false
+            kill -KILL -- "-$command_pid" 2>/dev/null
+            continue
+        fi
+        read -r hung_pid child_pid <"$work/hang-pids"
+        kill "-$signal" "$command_pid"
+        if ! waits_for 30 has_ended "$command_pid"; then
+            check "$what: the command ends" false
+            kill -KILL -- "-$command_pid" 2>/dev/null
+        fi
+        status=0
+        wait "$command_pid" || status=$?
+        expected=$((128 + $(kill -l "$signal")))
+        check "$what: status $expected, not $status" [ "$status" -eq "$expected" ]
+        check "$what: the hanging step is stopped" waits_for 30 has_ended "$hung_pid"
+        check "$what: the process it started is stopped" waits_for 30 has_ended "$child_pid"
+        if [ "$hang" = build:qt6-all ]; then
+            check "$what: the hanging build is not tested" \
+                eval '! grep -qx "test qt6-all" "$work/calls"'
+        fi
+        kill -KILL "$hung_pid" "$child_pid" 2>/dev/null
+    done
 done
 
 if [ "$failures" -ne 0 ]; then
