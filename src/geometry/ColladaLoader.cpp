@@ -77,13 +77,20 @@ SourceTexts readSourceTexts(const QDomDocument &document)
 // slower way, by Qt.
 float pieceToFloat(QStringView piece, const char *latin1)
 {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const char *end = latin1 + piece.size();
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(latin1, end, value);
     const bool plain = read.ec == std::errc() && read.ptr == end && *latin1 != '+';
     const bool inRange = std::abs(value) <= double(std::numeric_limits<float>::max()) &&
                          (value == 0.0 || float(value) != 0.0f);
-    return plain && inRange ? float(value) : piece.toFloat();
+    if (plain && inRange)
+        return float(value);
+#else
+    // Standard libraries without floating-point from_chars read it all by Qt.
+    Q_UNUSED(latin1);
+#endif
+    return piece.toFloat();
 }
 
 // Splits at every single space, keeping empty pieces, which convert to 0.
