@@ -51,7 +51,7 @@ void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool house
                      qreal pixelRatio)
 {
     outlineStyle.pixelRatio = pixelRatio;
-    splitColumn = passes.splitColumn(projView, houseSelected);
+    splitColumn = outlineStyle.split ? passes.splitColumn(projView, houseSelected) : -1;
     if (shown == View::Frame || shown == View::DistanceField) {
         const auto labels = shown == View::Frame ? FramePasses::Labels::Coverage
                                                  : FramePasses::Labels::DistanceField;
@@ -89,7 +89,8 @@ bool PassViews::drawsObjects(OutlineMethod method) const
 // read it; the halves are one outline pass, as on the split frame.
 void PassViews::drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected)
 {
-    if (drawsObjects(OutlineMethod::Shell) || drawsObjects(OutlineMethod::ScreenSpace))
+    // The shell's steps read the stencil wherever the screen-space ones do.
+    if (drawsObjects(OutlineMethod::Shell))
         passes.drawObjects(projView, houseSelected);
     passes.drawSplit(
         splitColumn,
@@ -244,11 +245,11 @@ std::array<QRect, 2> PassViews::splitLabelAreas(const QRect &area, const Outline
             QRect(QPoint(qMax(area.left() + captionMargin, rightX), top), right)};
 }
 
-int PassViews::divider(const QRect &area) const
+qreal PassViews::divider(const QRect &area) const
 {
     if (splitColumn < 0)
         return area.left() + area.width() / 2;
-    return area.left() + qRound(splitColumn / outlineStyle.pixelRatio);
+    return area.left() + splitColumn / outlineStyle.pixelRatio;
 }
 
 QVector<QRect> PassViews::shownLabelAreas(const QRect &area) const
@@ -259,7 +260,7 @@ QVector<QRect> PassViews::shownLabelAreas(const QRect &area) const
     if (!caption(shown, outlineStyle).isEmpty())
         areas.append(captionArea(shown, area, outlineStyle));
     if (showsSplitLabels()) {
-        for (const QRect &label : splitLabelAreas(area, outlineStyle, divider(area)))
+        for (const QRect &label : splitLabelAreas(area, outlineStyle, qRound(divider(area))))
             areas.append(label);
     }
     return areas;
@@ -277,11 +278,10 @@ void PassViews::paintCaption(QPainter &painter, const QRect &area) const
     if (showsSplitLabels()) {
         // A logical pixel's width of the left half, ending where the right
         // half's first device column starts, marks where the methods meet.
-        const qreal edge =
-            splitColumn < 0 ? divider(area) : area.left() + splitColumn / outlineStyle.pixelRatio;
+        const qreal edge = divider(area);
         painter.fillRect(QRectF(edge - 1.0, area.top(), 1.0, area.height()),
                          QColor(255, 255, 255, 128));
-        const std::array<QRect, 2> boxes = splitLabelAreas(area, outlineStyle, divider(area));
+        const std::array<QRect, 2> boxes = splitLabelAreas(area, outlineStyle, qRound(edge));
         const std::array<QString, 2> texts = splitLabels(outlineStyle);
         for (int half = 0; half < 2; ++half)
             paintLabel(painter, boxes[half], texts[half]);

@@ -71,8 +71,9 @@ public:
 private:
     static std::array<QString, 2> splitLabels(const OutlineStyle &style);
     static bool isOutlineStep(View view);
-    // The first logical column of the split's right half in `area`.
-    int divider(const QRect &area) const;
+    // Where the split's right half starts in `area`, in logical pixels, to a
+    // fraction where the pixel ratio makes one.
+    qreal divider(const QRect &area) const;
     bool drawsObjects(OutlineMethod method) const;
     void drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
     void drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
@@ -84,7 +85,8 @@ private:
     View shown = View::Frame;
     bool captionShown = true;
     OutlineStyle outlineStyle;
-    // Where the last frame drawn split, in device pixels; -1 before it.
+    // Where the last frame drawn split, in device pixels; -1 before it and
+    // while the frame is not split.
     int splitColumn = -1;
     // The screen triangle in one flat colour, drawn where the stencil holds 1.
     std::unique_ptr<OutlineObject> screenCover;

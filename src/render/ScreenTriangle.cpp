@@ -25,7 +25,5 @@ MeshData ScreenTriangle::mesh() const
     mesh.vertexCount = vertexCount;
     mesh.positionBuffer = buffer;
     mesh.normalBuffer = buffer;
-    mesh.minimum = QVector3D(-1.0f, -1.0f, 0.0f);
-    mesh.maximum = QVector3D(3.0f, 3.0f, 0.0f);
     return mesh;
 }
