@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/ModelData.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// Reads a model file in a child process, so that a file that crashes, hangs or
+// exploits the importer cannot take the viewer with it. The child is the
+// viewer's own executable in its import mode; it runs under a memory and a
+// time limit and hands the model back through a pipe.
+class ImportProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ImportProcess(QObject *parent = nullptr);
+    ~ImportProcess() override;
+
+    // The executable that imports; the running program's own by default.
+    void setProgram(const QString &program);
+
+    // Starts reading `path`, cancelling an import still running; the
+    // answer comes as imported() or failed(), from the event loop.
+    void start(const QString &path);
+    // Ends a running import: neither imported() nor failed() follows.
+    void cancel();
+    bool isRunning() const;
+    // The file being, or last, read, as given to start().
+    QString path() const;
+
+    // Runs an import to its end in a local event loop, for the command line:
+    // the model, or nullptr with `error` set to the line failed() would give.
+    std::unique_ptr<ModelData> importNow(const QString &path, QString *error);
+
+signals:
+    // From 0 to 1, as the importer reports its progress.
+    void progressed(double fraction);
+    void imported(std::shared_ptr<ModelData> model);
+    // One line naming the file and the problem:
+    // cannot open "<path>": <problem>
+    void failed(const QString &line);
+};
