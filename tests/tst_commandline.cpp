@@ -30,6 +30,8 @@ private slots:
     void settings();
     void outlineSettings_data();
     void outlineSettings();
+    void modelSettings_data();
+    void modelSettings();
     void refusals_data();
     void refusals();
     void helpAndVersionAnswerAlone_data();
@@ -133,6 +135,41 @@ void CommandLineTest::outlineSettings()
     QCOMPARE(style.width, width);
 }
 
+void CommandLineTest::modelSettings_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<CommandLine::Run>("run");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("selection");
+
+    using Run = CommandLine::Run;
+    QTest::newRow("none") << "" << Run::Window << ""
+                          << "";
+    QTest::newRow("a model") << "cube.glb" << Run::Window << "cube.glb"
+                             << "";
+    QTest::newRow("by name") << "--select Wheel parts.fbx" << Run::Window << "parts.fbx"
+                             << "Wheel";
+    QTest::newRow("by number, captured")
+        << "scan.ply --select=3 --capture x.png" << Run::Capture << "scan.ply"
+        << "3";
+    // The built-in scene's names mean nothing special in a model.
+    QTest::newRow("house in a model")
+        << "--benchmark 2 a.obj --select house" << Run::Benchmark << "a.obj"
+        << "house";
+    QTest::newRow("a name like an option, after --") << "-- --view" << Run::Window << "--view"
+                                                     << "";
+}
+
+void CommandLineTest::modelSettings()
+{
+    QFETCH(QString, arguments);
+    CommandLine commandLine;
+    QVERIFY2(commandLine.parse(command(arguments)), qPrintable(commandLine.error()));
+    QTEST(commandLine.run(), "run");
+    QTEST(commandLine.settings().modelFile, "model");
+    QTEST(commandLine.settings().selection, "selection");
+}
+
 void CommandLineTest::refusals_data()
 {
     QTest::addColumn<QString>("arguments");
@@ -142,8 +179,14 @@ void CommandLineTest::refusals_data()
                                     << "frobnicate";
     QTest::newRow("unknown letter") << "-x"
                                     << "'x'";
-    QTest::newRow("argument") << "house.dae"
-                              << "house.dae";
+    QTest::newRow("two models") << "a.glb b.obj"
+                                << "b.obj";
+    QTest::newRow("an empty model name") << "--select 2 ''"
+                                         << "empty";
+    QTest::newRow("select without a model") << "--select Cube"
+                                            << "--select";
+    QTest::newRow("an empty selection in a model") << "a.glb --select="
+                                                   << "--select";
     QTest::newRow("view 9") << "--view 9"
                             << "--view";
     QTest::newRow("view 0") << "--view 0"
@@ -195,7 +238,12 @@ void CommandLineTest::refusals()
     QFETCH(QString, arguments);
     QFETCH(QString, named);
     CommandLine commandLine;
-    QVERIFY(!commandLine.parse(command(arguments)));
+    QStringList words = command(arguments);
+    // '' stands for an empty argument, which a shell passes as it is.
+    for (QString &word : words)
+        if (word == QLatin1String("''"))
+            word.clear();
+    QVERIFY(!commandLine.parse(words));
     const QString error = commandLine.error();
     QVERIFY2(!error.contains(QLatin1Char('\n')), qPrintable(error));
     QVERIFY2(error.startsWith(QStringLiteral("stencil-outlining: ")), qPrintable(error));

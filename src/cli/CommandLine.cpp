@@ -75,7 +75,8 @@ CommandLine::CommandLine()
                                 "field, or its key, 1 to 6."),
                  QStringLiteral("view"), QStringLiteral("frame")),
       selectOption(QStringLiteral("select"),
-                   QStringLiteral("Start with <object> selected: house or tree."),
+                   QStringLiteral("Start with <object> selected: house or tree, or in a "
+                                  "model an object's name or number (from 1)."),
                    QStringLiteral("object"), QStringLiteral("house")),
       sizeOption(QStringLiteral("size"),
                  QStringLiteral("Open the window <W>x<H> logical pixels large "
@@ -125,6 +126,11 @@ void CommandLine::describeOptions(QCommandLineParser &described) const
     described.addOptions({helpOption, helpAllOption, versionOption, viewOption, selectOption,
                           sizeOption, outlineOption, outlineWidthOption, captureOption,
                           benchmarkOption, benchmarkOutputOption});
+    described.addPositionalArgument(
+        QStringLiteral("model"),
+        QStringLiteral("A model to show instead of the house and the tree: glTF 2.0 (.gltf, "
+                       ".glb), OBJ, PLY, STL, FBX or COLLADA (.dae)."),
+        QStringLiteral("[model]"));
 }
 
 QString CommandLine::helpText(bool withQtOptions) const
@@ -179,9 +185,13 @@ bool CommandLine::parse(const QStringList &arguments)
             text.chop(1);
         return fail(text);
     }
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument \"%1\"")
-                        .arg(parser.positionalArguments().constFirst()));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return fail(QStringLiteral("unexpected argument \"%1\": one model at a time")
+                        .arg(positional.at(1)));
+    if (!positional.isEmpty() && positional.constFirst().isEmpty())
+        return fail(QStringLiteral("the model's file name is empty"));
+    chosen.modelFile = positional.value(0);
     return readSettings();
 }
 
@@ -214,10 +224,8 @@ bool CommandLine::readSettings()
         return fail(QStringLiteral("--view takes frame, stencil, shell, band, pick, field or "
                                    "1 to 6, not \"%1\"")
                         .arg(parser.value(viewOption)));
-    const QString object = parser.value(selectOption);
-    if (object != QLatin1String("house") && object != QLatin1String("tree"))
-        return fail(QStringLiteral("--select takes house or tree, not \"%1\"").arg(object));
-    chosen.houseSelected = object == QLatin1String("house");
+    if (!readSelection())
+        return false;
     if (!parseSize(parser.value(sizeOption), &chosen.size))
         return fail(QStringLiteral("--size takes WxH with each side from 1 to %1, not \"%2\"")
                         .arg(maximumSide)
@@ -268,6 +276,23 @@ bool CommandLine::readSettings()
             return fail(QStringLiteral("--benchmark-output needs a file name"));
         chosenRun = Run::Benchmark;
     }
+    return true;
+}
+
+// A model's objects are known only once it is read: its selection is kept
+// as given and looked up then.
+bool CommandLine::readSelection()
+{
+    const QString object = parser.value(selectOption);
+    if (!chosen.modelFile.isEmpty()) {
+        if (parser.isSet(selectOption) && object.isEmpty())
+            return fail(QStringLiteral("--select needs an object's name or number"));
+        chosen.selection = parser.isSet(selectOption) ? object : QString();
+        return true;
+    }
+    if (object != QLatin1String("house") && object != QLatin1String("tree"))
+        return fail(QStringLiteral("--select takes house or tree, not \"%1\"").arg(object));
+    chosen.houseSelected = object == QLatin1String("house");
     return true;
 }
 

@@ -9,8 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-// The viewer's options, read with Qt's own parser: how the window starts
-// (view, selection, size), and the two runs that end by themselves, a
+// The viewer's options, read with Qt's own parser: the model file to show
+// instead of the built-in scene, how the window starts (view, selection,
+// size), and the two runs that end by themselves, a
 // capture of one frame to an image file and a benchmark. They are read before
 // any application object exists, so that a mistake is told without a window
 // system; Qt's own options (-platform, …) are taken and left to Qt.
@@ -30,7 +31,13 @@ public:
     struct Settings
     {
         PassView view = PassView::Frame;
+        // A model to open instead of the built-in scene; empty for none.
+        QString modelFile;
+        // For the built-in scene; a model's object is found by `selection`.
         bool houseSelected = true;
+        // --select as given: an object's name or number in a model, empty
+        // when not given (the model's first object).
+        QString selection;
         QSize size{512, 512};
         OutlineStyle outline;
         QString captureFile;
@@ -81,6 +88,7 @@ private:
     static QStringList withBenchmarkLength(const QStringList &arguments);
     void describeOptions(QCommandLineParser &described) const;
     bool readSettings();
+    bool readSelection();
     bool fail(const QString &what);
 
     QCommandLineParser parser;
