@@ -299,7 +299,7 @@ QList<Format> allFormats()
 {
     return {Format::Glb, Format::Gltf, Format::Obj, Format::Ply, Format::PlyBinary,
             Format::Stl, Format::StlBinary, Format::Fbx, Format::FbxZUp, Format::FbxMetres,
-            Format::Collada, Format::ColladaZUp};
+            Format::Collada, Format::ColladaZUp, Format::ColladaCentimetres};
 }
 
 QString formatName(Format format)
@@ -317,6 +317,7 @@ QString formatName(Format format)
     case Format::FbxMetres: return QStringLiteral("fbx metres");
     case Format::Collada: return QStringLiteral("collada");
     case Format::ColladaZUp: return QStringLiteral("collada z-up");
+    case Format::ColladaCentimetres: return QStringLiteral("collada centimetres");
     }
     return {};
 }
@@ -335,7 +336,8 @@ QString suffix(Format format)
     case Format::FbxZUp:
     case Format::FbxMetres: return QStringLiteral("fbx");
     case Format::Collada:
-    case Format::ColladaZUp: return QStringLiteral("dae");
+    case Format::ColladaZUp:
+    case Format::ColladaCentimetres: return QStringLiteral("dae");
     }
     return {};
 }
@@ -367,7 +369,8 @@ QVector3D upAxis(Format format)
 
 float unitsPerMetre(Format format)
 {
-    return format == Format::Fbx || format == Format::FbxZUp ? 100.0f : 1.0f;
+    return format == Format::Fbx || format == Format::FbxZUp || format == Format::ColladaCentimetres
+        ? 100.0f : 1.0f;
 }
 
 std::unique_ptr<aiScene> cube()
@@ -547,7 +550,7 @@ bool write(const aiScene &scene, Format format, const QString &path, QString *er
     if (upAxis(format).z() != 0)
         convert = yUpToZUp() * convert;
     static const char *const ids[] = {"glb2", "gltf2", "obj", "ply", "plyb", "stl", "stlb",
-                                      "fbx", "fbx", "fbx", "collada", "collada"};
+                                      "fbx", "fbx", "fbx", "collada", "collada", "collada"};
     aiScene *converted = convertedCopy(scene, convert);
     Assimp::Exporter exporter;
     const aiReturn result = exporter.Export(converted, ids[int(format)],
@@ -586,6 +589,19 @@ bool write(const aiScene &scene, Format format, const QString &path, QString *er
             return false;
         }
         bytes.replace(yUp, "<up_axis>Z_UP</up_axis>");
+        if (!writeAll(path, bytes)) {
+            *error = QStringLiteral("cannot write the COLLADA file again");
+            return false;
+        }
+    }
+    if (format == Format::ColladaCentimetres) {
+        QByteArray bytes = readAll(path);
+        const QByteArray metres = "meter=\"1\"";
+        if (!bytes.contains(metres)) {
+            *error = QStringLiteral("the COLLADA file has no <unit meter=\"1\">");
+            return false;
+        }
+        bytes.replace(metres, "meter=\"0.01\"");
         if (!writeAll(path, bytes)) {
             *error = QStringLiteral("cannot write the COLLADA file again");
             return false;

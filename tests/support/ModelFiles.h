@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector3D>
 #include <memory>
 
@@ -17,7 +19,8 @@ struct aiScene;
 // - STL, PLY: Z up (the scanners' and 3D printers' convention);
 // - FBX: centimetres (UnitScaleFactor 1), Y up; FbxZUp also Z up, said in
 //   its axis settings; FbxMetres in metres (UnitScaleFactor 100);
-// - COLLADA: Y up, said in <up_axis>; ColladaZUp Z up, said so.
+// - COLLADA: Y up, said in <up_axis>, in metres; ColladaZUp Z up, said
+//   so; ColladaCentimetres in centimetres, said in <unit>.
 namespace modelfiles {
 
 enum class Format {
@@ -33,6 +36,7 @@ enum class Format {
     FbxMetres,  // FBX binary in metres, UnitScaleFactor 100
     Collada,    // COLLADA, Y up
     ColladaZUp, // COLLADA, Z up
+    ColladaCentimetres, // COLLADA, Y up, <unit meter="0.01">
 };
 
 QList<Format> allFormats();
@@ -47,7 +51,8 @@ enum class Keeps { Nodes, Groups, OneMesh };
 Keeps keeps(Format format);
 // The file's up axis, in the file's own coordinates.
 QVector3D upAxis(Format format);
-// How many of the file's units make one metre: 100 for FBX, else 1.
+// How many of the file's units make one metre: 100 for FBX (but FbxMetres)
+// and ColladaCentimetres, else 1.
 float unitsPerMetre(Format format);
 
 // The exporters' own faults that write() works round, checked in assimp 5.2:
