@@ -40,4 +40,5 @@ struct WidgetProbe
     PassViews &views() const { return widget.views; }
     PickFramebuffer &pickTarget() const { return widget.pickFramebuffer; }
     void setGlobalState() const { widget.setGlobalState(); }
+    ModelOpener &opener() const { return widget.opener; }
 };
