@@ -5,11 +5,14 @@ set -euo pipefail
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building and running the viewer needs.
+# What building and running the viewer needs. assimp reads the user's
+# models; its CMake package links zlib by path, so zlib's development
+# package must be there too.
 viewer_packages=(
     cmake make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools
     libgl-dev libgl1-mesa-dri libglx-mesa0
+    libassimp-dev zlib1g-dev
 )
 
 # A virtual X server, for running without a display.
@@ -21,11 +24,10 @@ qt6_packages=(
 )
 
 # What the tests and benchmarks need on top (the fuzzers' clang is installed
-# by scripts/fuzz.sh). assimp's CMake package links zlib by path, so its
-# development package must be there too.
+# by scripts/fuzz.sh); assimp comes with the viewer's packages.
 test_packages=(
     "${virtual_display_packages[@]}"
-    libbenchmark-dev libassimp-dev zlib1g-dev opencollada-tools
+    libbenchmark-dev opencollada-tools
     xdotool x11-utils valgrind libx11-dev libxtst-dev
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     weston qtwayland5
