@@ -33,7 +33,7 @@ std::vector<Pass> passes()
 {
     using Show = ScreenSpaceOutline::Show;
     std::vector<Pass> all = {
-        {"objects", [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawObjects(m, true); }},
+        {"objects", [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawObjects(m, 0); }},
         {"labels",
          [](WidgetProbe &p, const QMatrix4x4 &m) {
              p.passes().drawLabels(m, FramePasses::Labels::Coverage);
@@ -43,7 +43,7 @@ std::vector<Pass> passes()
              p.passes().drawLabels(m, FramePasses::Labels::DistanceField);
          }},
         {"shell",
-         [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawShell(m, true, GL_NOTEQUAL); }},
+         [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawShell(m, 0, GL_NOTEQUAL); }},
         {"pick colours",
          [](WidgetProbe &p, const QMatrix4x4 &m) { p.passes().drawPickColours(m); }},
         {"pick read",
@@ -56,7 +56,7 @@ std::vector<Pass> passes()
     for (const auto &[name, show] :
          {std::pair{"band", Show::Band}, {"distance", Show::Distance}, {"mask", Show::Mask}})
         all.push_back({name, [show = show](WidgetProbe &p, const QMatrix4x4 &m) {
-                           p.passes().drawScreenSpaceOutline(m, false, 12.0f, show, GL_NOTEQUAL);
+                           p.passes().drawScreenSpaceOutline(m, 1, 12.0f, show, GL_NOTEQUAL);
                        }});
     const QVector<QPair<QString, OutlineStyle>> styles = {
         {"shell", styleOf(OutlineMethod::Shell, false)},
@@ -65,14 +65,14 @@ std::vector<Pass> passes()
     for (const auto &[styleName, style] : styles) {
         all.push_back({QStringLiteral("frame, %1").arg(styleName).toUtf8(),
                        [style = style](WidgetProbe &p, const QMatrix4x4 &m) {
-                           p.passes().drawFrame(m, true, FramePasses::Labels::Coverage, style);
+                           p.passes().drawFrame(m, 0, FramePasses::Labels::Coverage, style);
                        }});
         for (int key = int(View::Frame); key <= int(View::DistanceField); ++key) {
             all.push_back({QStringLiteral("view %1, %2").arg(key).arg(styleName).toUtf8(),
                            [style = style, key](WidgetProbe &p, const QMatrix4x4 &m) {
                                p.views().show(View(key));
                                p.views().setOutlineStyle(style);
-                               p.views().draw(p.passes(), m, false, p.widget.devicePixelRatioF());
+                               p.views().draw(p.passes(), m, 1, p.widget.devicePixelRatioF());
                                p.views().show(View::Frame);
                            }});
         }

@@ -180,8 +180,10 @@ bool SceneControls::answerKey(const QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Tab:
+        emit objectStepRequested(1);
+        return true;
     case Qt::Key_Backtab:
-        emit otherObjectRequested();
+        emit objectStepRequested(-1);
         return true;
     case Qt::Key_Home:
         camera.reset();

@@ -17,7 +17,7 @@ class QTouchEvent;
 // one-button mice, the keyboard, trackpad pinches and touch screens, and the
 // help over the scene, which the next input hides. Each input becomes one of
 // the camera's own steps, so that clamps and factors stay in the camera; what
-// concerns the scene (a pick, the other object, a view) is asked of the window
+// concerns the scene (a pick, another object, a view) is asked of the window
 // through signals.
 class SceneControls : public QObject
 {
@@ -56,7 +56,8 @@ public:
 signals:
     // At the touch's exact position, in logical pixels.
     void tapped(const QPointF &at);
-    void otherObjectRequested();
+    // Tab: the next object in the scene's order (+1); Shift+Tab the one before (-1).
+    void objectStepRequested(int step);
     void viewRequested(PassViews::View view);
     // O: the stencil shell or the screen-space outline.
     void outlineMethodToggled();

@@ -2,6 +2,9 @@
 
 #include "app/ControlsHelp.h"
 #include "geometry/ColladaLoader.h"
+#include "model/ModelCheck.h"
+#include "model/ModelLabels.h"
+#include "model/ModelScene.h"
 #include "render/LabelPlacement.h"
 #include "text/FontDescriptor.h"
 
@@ -77,7 +80,7 @@ const QVector3D Widget::treePosition(3.0f, 0.0f, 3.0f);
 
 Widget::Widget()
     : QOpenGLWidget(nullptr), cameraRotator(10.0f, 15.0f, 40.0f, 2.0f, 2.0f),
-      controls(cameraRotator),
+      builtInFraming(cameraRotator.startFraming()), controls(cameraRotator),
       houseTextEn(LabelPlacement::lines()[FontDescriptor::Latin].houseText),
       treeTextEn(LabelPlacement::lines()[FontDescriptor::Latin].treeText),
       houseTextRu(LabelPlacement::lines()[FontDescriptor::Cyrillic].houseText),
@@ -94,7 +97,7 @@ Widget::Widget()
     // Touches that the widget accepts reach it as touches, not as a mouse.
     setAttribute(Qt::WA_AcceptTouchEvents);
     connect(&controls, &SceneControls::tapped, this, &Widget::pickAt);
-    connect(&controls, &SceneControls::otherObjectRequested, this, &Widget::onOtherObjectRequested);
+    connect(&controls, &SceneControls::objectStepRequested, this, &Widget::onObjectStepRequested);
     connect(&controls, &SceneControls::viewRequested, this, &Widget::showView);
     connect(&controls, &SceneControls::outlineMethodToggled, this, &Widget::onOutlineMethodToggled);
     connect(&controls, &SceneControls::outlineWidthStepped, this, &Widget::onOutlineWidthStepped);
@@ -125,6 +128,7 @@ void Widget::releaseGl()
     views.releaseGl();
     screenSpaceOutline.releaseGl();
     screenTriangle.destroy();
+    modelScene.reset();
     deleteAndClear(ground);
     deleteAndClear(house);
     deleteAndClear(houseOutline);
@@ -136,6 +140,8 @@ void Widget::releaseGl()
     deleteAndClear(cyrillicLabel);
     deleteAndClear(chineseFont);
     deleteAndClear(chineseLabel);
+    deleteAndClear(nameLabel);
+    deleteAndClear(trianglesLabel);
     deleteAndClear(fontProgram);
     deleteAndClear(outliningProgram);
     deleteAndClear(defaultProgram);
@@ -220,6 +226,9 @@ void Widget::prepareApplicationFormat()
 void Widget::onRotated()
 {
     viewMatrix = cameraRotator.viewMatrix();
+    // A model's planes follow the camera's distance.
+    if (modelFraming)
+        updateProjection();
     update();
 }
 
@@ -238,17 +247,14 @@ void Widget::initializeGL()
     viewMatrix = cameraRotator.viewMatrix();
     createSceneObjects();
     createLabels();
-    passes = FramePasses({ground,
-                          house,
-                          tree,
-                          houseOutline,
-                          treeOutline,
-                          &screenSpaceOutline,
-                          {latinLabel, cyrillicLabel, chineseLabel},
-                          defaultProgram,
-                          fontProgram});
-    if (framesTimed && passTimer.start())
-        passes.setTimer(&passTimer);
+    builtInObjects =
+        BuiltInObjects({ground, house, tree, houseOutline, treeOutline, defaultProgram});
+    if (model)
+        buildModelScene();
+    if (framesTimed)
+        passTimer.start();
+    usePasses();
+    placeLabels();
     screenTriangle.create();
     views.createGl(outliningProgram, screenTriangle);
     screenSpaceOutline.createGl(&screenTriangle);
@@ -312,11 +318,45 @@ void Widget::createLabels()
     chineseFont = new BitmapFont(fontProgram, ":/Assets/Fonts/fireflysung.fnt",
                                  ":/Assets/Fonts/fireflysung.png", FontDescriptor::Chinese);
     chineseLabel = new TextLabel(chineseFont, houseTextZh);
-    placeLabels();
+    // Each character of a model's names from the first font that has it.
+    const std::vector<BitmapFont *> everyFont = {latinFont, cyrillicFont, chineseFont};
+    nameLabel = new TextLabel(everyFont, QString());
+    trianglesLabel = new TextLabel(everyFont, QString());
+}
+
+// The passes draw what is shown: the model where one is, else the built-in scene.
+void Widget::usePasses()
+{
+    if (modelScene)
+        passes = FramePasses({modelScene.get(),
+                              houseOutline,
+                              &screenSpaceOutline,
+                              {nameLabel, trianglesLabel},
+                              fontProgram});
+    else
+        passes = FramePasses({&builtInObjects,
+                              houseOutline,
+                              &screenSpaceOutline,
+                              {latinLabel, cyrillicLabel, chineseLabel},
+                              fontProgram});
+    if (passTimer.isRunning())
+        passes.setTimer(&passTimer);
+}
+
+// Needs the context current.
+void Widget::buildModelScene()
+{
+    modelScene =
+        std::make_unique<ModelScene>(*model, *modelFraming, defaultProgram, outliningProgram);
 }
 
 void Widget::placeLabels()
 {
+    if (modelScene) {
+        placeModelLabels();
+        return;
+    }
+    const bool houseSelected = selected == 0;
     const QVector3D &object = houseSelected ? house->position : tree->position;
     const std::array<TextLabel *, 3> labels = {latinLabel, cyrillicLabel, chineseLabel};
     for (int script = 0; script < int(labels.size()); ++script) {
@@ -326,20 +366,63 @@ void Widget::placeLabels()
     }
 }
 
+void Widget::placeModelLabels()
+{
+    const PackedModel::Object &object = modelScene->object(selected);
+    const float scale = modelFraming->scale();
+    const std::array<std::pair<TextLabel *, ModelLabels::Line>, 2> lines = {
+        {{nameLabel, ModelLabels::Name}, {trianglesLabel, ModelLabels::Triangles}}};
+    for (const auto &[label, line] : lines) {
+        label->setText(line == ModelLabels::Name
+                           ? objectName(selected)
+                           : ModelLabels::triangles(objectTriangles(selected)));
+        label->setScale(scale);
+        label->setPosition(
+            ModelLabels::position(line, object.minimum, object.maximum, label->width(), scale));
+    }
+}
+
 void Widget::resizeGL(int w, int h)
 {
     if (!openGL.isMet())
         return;
     // Qt hands over logical pixels; the framebuffer has device pixels.
     frameSize = deviceSize(w, h);
+    viewSize = QSize(w, h);
     glViewport(0, 0, frameSize.width(), frameSize.height());
-
-    // A collapsed window has no aspect ratio; 0 / 0 would fill the projection with NaNs.
-    const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
-    projMatrix.setToIdentity();
-    projMatrix.perspective(50.0f, aspect, 0.1f, 500.0f);
+    // Home frames a model for the window's shape, and so does a camera not
+    // yet moved.
+    if (modelFraming) {
+        const bool unmoved = cameraRotator.isAtStart();
+        cameraRotator.setStart(modelFraming->cameraFraming(aspectRatio()));
+        if (unmoved)
+            cameraRotator.reset();
+    }
+    updateProjection();
     emit sizeChanged(static_cast<float>(w), static_cast<float>(h));
     pickFramebuffer.resize(frameSize);
+}
+
+// A collapsed window has no aspect ratio; 0 / 0 would fill the projection with NaNs.
+float Widget::aspectRatio() const
+{
+    const QSize size = viewSize.isValid() ? viewSize : this->size();
+    return size.height() > 0 ? static_cast<float>(size.width()) / static_cast<float>(size.height())
+                             : 1.0f;
+}
+
+// The built-in scene lies within 0.1 to 500 units of the eye; a model's
+// planes hold it from wherever the camera stands.
+void Widget::updateProjection()
+{
+    float nearPlane = 0.1f, farPlane = 500.0f;
+    if (modelFraming) {
+        const ModelFraming::Planes planes = modelFraming->planes(cameraRotator.eyeDistance());
+        nearPlane = planes.nearPlane;
+        farPlane = planes.farPlane;
+    }
+    projMatrix.setToIdentity();
+    projMatrix.perspective(50.0f, aspectRatio(), nearPlane, farPlane);
 }
 
 // Logical pixels in device pixels, as Qt sizes the widget's own framebuffer.
@@ -384,8 +467,7 @@ void Widget::drawScene()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     projViewMatrix = projMatrix * viewMatrix;
-    // Exactly one object is selected, so houseSelected alone tells which.
-    views.draw(passes, projViewMatrix, houseSelected, devicePixelRatioF());
+    views.draw(passes, projViewMatrix, selected, devicePixelRatioF());
 
     glStencilMask(0x00);
     if (clickPending) {
@@ -475,7 +557,84 @@ void Widget::setCaptionShown(bool shown)
 
 void Widget::selectObject(bool house)
 {
-    select(house);
+    selectObjectAt(house ? 0 : 1);
+}
+
+void Widget::selectObjectAt(int index)
+{
+    if (index < 0 || index >= objectCount())
+        return;
+    select(index);
+    update();
+}
+
+int Widget::objectCount() const
+{
+    return model ? int(model->meshes.size()) : 2;
+}
+
+QString Widget::objectName(int index) const
+{
+    if (index < 0 || index >= objectCount())
+        return QString();
+    if (!model)
+        return index == 0 ? QStringLiteral("house") : QStringLiteral("tree");
+    return ModelLabels::name(*model, index, modelFile);
+}
+
+int Widget::objectTriangles(int index) const
+{
+    if (index < 0 || index >= objectCount())
+        return 0;
+    if (!model) {
+        static const std::array<int, 2> builtIn = {
+            ColladaLoader::triangleCount(":/Assets/Models/House.dae"),
+            ColladaLoader::triangleCount(":/Assets/Models/Tree.dae")};
+        return builtIn[std::size_t(index)];
+    }
+    return int(model->meshes[std::size_t(index)].indices.size() / 3);
+}
+
+void Widget::showModel(std::shared_ptr<const ModelData> shown, const QString &fileName)
+{
+    if (!shown) {
+        qWarning().noquote() << QStringLiteral("Cannot show %1: no model").arg(fileName);
+        return;
+    }
+    const ModelCheck check(*shown);
+    if (!check.isShowable()) {
+        qWarning().noquote() << QStringLiteral("Cannot show %1: %2").arg(fileName, check.whyNot());
+        return;
+    }
+    model = std::move(shown);
+    modelFile = fileName;
+    modelFraming.emplace(check.minimum(), check.maximum());
+    if (defaultProgram) {
+        makeCurrent();
+        modelScene.reset();
+        buildModelScene();
+        usePasses();
+        doneCurrent();
+    }
+    cameraRotator.frame(modelFraming->cameraFraming(aspectRatio()));
+    select(0);
+    update();
+}
+
+void Widget::showBuiltInScene()
+{
+    if (defaultProgram) {
+        makeCurrent();
+        modelScene.reset();
+        usePasses();
+        doneCurrent();
+    }
+    model.reset();
+    modelFile.clear();
+    modelFraming.reset();
+    cameraRotator.frame(builtInFraming);
+    updateProjection();
+    select(0);
     update();
 }
 
@@ -484,9 +643,11 @@ void Widget::orbitCamera(float degrees)
     cameraRotator.orbit(degrees);
 }
 
-void Widget::onOtherObjectRequested()
+// Forwards or backwards through the objects, round from the last to the first.
+void Widget::onObjectStepRequested(int step)
 {
-    selectObject(!houseSelected);
+    const int count = objectCount();
+    selectObjectAt(((selected + step) % count + count) % count);
 }
 
 void Widget::setOutlineStyle(OutlineStyle style)
@@ -549,8 +710,8 @@ QPoint Widget::pickPixel() const
     return QPoint(qBound(0, clickX, size.width() - 1), qBound(0, clickY, size.height() - 1));
 }
 
-// Draws the house in red and the tree in green off screen and reads the
-// colour under the click. The pixel ratio changes without a resize when the
+// Draws each object in its pick colour off screen and reads the colour under
+// the click. The pixel ratio changes without a resize when the
 // window moves to another monitor or its output's scale changes; Qt then
 // rebuilds its own framebuffer but calls no resizeGL, so the pick image is
 // matched to the widget before each pick.
@@ -561,19 +722,17 @@ void Widget::pick()
     const PickFramebuffer::Pixel pixel = pickFramebuffer.read(
         pickPixel(), [this] { passes.drawPickColours(projViewMatrix); },
         defaultFramebufferObject());
-    if (pixel[0] == 255)
-        select(true);
-    else if (pixel[1] == 255)
-        select(false);
+    const int object = passes.objectOf(pixel);
+    if (object >= 0)
+        select(object);
     clickPending = false;
     update();
 }
 
-// Selects the house or the tree, with the labels' places and texts.
-void Widget::select(bool house)
+// Selects an object, with the labels' places and texts.
+void Widget::select(int index)
 {
-    houseSelected = house;
-    treeSelected = !house;
+    selected = index;
     // Before the context exists there are no labels yet; they are placed when made.
     if (latinLabel)
         placeLabels();

@@ -6,6 +6,9 @@
 #include "camera/CameraRotator.h"
 #include "geometry/OutlineObject.h"
 #include "geometry/TexturedObject.h"
+#include "model/ModelData.h"
+#include "model/ModelFraming.h"
+#include "render/BuiltInObjects.h"
 #include "render/FramePasses.h"
 #include "render/PassTimer.h"
 #include "render/PassViews.h"
@@ -21,10 +24,14 @@
 #include <QString>
 #include <QSurfaceFormat>
 #include <array>
+#include <memory>
+#include <optional>
 
-// The one window: owns the scene, draws it with the selected object outlined
-// through the stencil buffer, and turns mouse input into camera moves and
-// click picks.
+class ModelScene;
+
+// The one window: owns the scene, the built-in one or a model, draws it with
+// the selected object outlined through the stencil buffer, and turns mouse
+// input into camera moves and click picks.
 class Widget : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -46,6 +53,7 @@ public:
     PassViews::View shownView() const { return views.shownView(); }
     // The pictures of how a frame is built show the views without captions.
     void setCaptionShown(bool shown);
+    // The built-in scene's house (true) or tree.
     void selectObject(bool house);
     // The outline's method, the screen-space band's width (clamped to its
     // range) and the split frame; the pixel ratio is the window's own.
@@ -71,7 +79,26 @@ public:
     // draw about it.
     static const QVector3D housePosition;
     static const QVector3D treePosition;
-    bool isHouseSelected() const { return houseSelected; }
+    bool isHouseSelected() const { return !showsModel() && selected == 0; }
+
+    // Shows `model` instead of the built-in scene or an earlier model, framed,
+    // with its first object selected, before the context exists as after. A
+    // model that cannot be shown leaves what is shown as it was, with one line
+    // on the debug output. `fileName` names objects that have no name.
+    void showModel(std::shared_ptr<const ModelData> model, const QString &fileName);
+    // The built-in scene again, as at the start, the camera included.
+    void showBuiltInScene();
+    bool showsModel() const { return model != nullptr; }
+    // The objects that a click, Tab and Shift+Tab choose from, counted from
+    // 0: the built-in scene's house and tree, or a model's meshes in the
+    // file's order.
+    int objectCount() const;
+    int selectedObject() const { return selected; }
+    // An index outside the objects changes nothing.
+    void selectObjectAt(int index);
+    // What the label over the object says.
+    QString objectName(int index) const;
+    int objectTriangles(int index) const;
     const QMatrix4x4 &cameraView() const { return viewMatrix; }
     const QMatrix4x4 &cameraProjection() const { return projMatrix; }
 
@@ -85,14 +112,14 @@ public slots:
 
 private slots:
     void onRotated();
-    void onOtherObjectRequested();
+    void onObjectStepRequested(int step);
     void onOutlineMethodToggled();
     void onOutlineWidthStepped(int pixels);
     void onSplitToggled();
 
 protected:
     bool event(QEvent *event) override;
-    // Tab and Shift+Tab select the other object instead of moving the focus.
+    // Tab and Shift+Tab select another object instead of moving the focus.
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -116,11 +143,16 @@ private:
     void createSceneObjects();
     void createLabels();
     void placeLabels();
+    void placeModelLabels();
+    void buildModelScene();
+    void usePasses();
+    void updateProjection();
+    float aspectRatio() const;
     QSize deviceSize(int w, int h) const;
     void drawScene();
     void reportTimedFrames(const std::vector<PassTimer::TimedFrame> &frames);
     void paintOverlays();
-    void select(bool house);
+    void select(int index);
     void pick();
     QPoint pickPixel() const;
 
@@ -137,10 +169,18 @@ private:
     OutlineObject *houseOutline = nullptr;
     TexturedObject *tree = nullptr;
     OutlineObject *treeOutline = nullptr;
+    BuiltInObjects builtInObjects;
+    // The model shown, kept so that a new context builds its GPU side again.
+    std::shared_ptr<const ModelData> model;
+    QString modelFile;
+    std::optional<ModelFraming> modelFraming;
+    std::unique_ptr<ModelScene> modelScene;
     // Every pass over the whole screen draws this one triangle.
     ScreenTriangle screenTriangle;
     ScreenSpaceOutline screenSpaceOutline;
     CameraRotator cameraRotator;
+    // The built-in scene's start, for its return after a model.
+    const CameraRotator::Framing builtInFraming;
     SceneControls controls;
     // Made with the scene on each context, emptied with it.
     FramePasses passes;
@@ -153,6 +193,9 @@ private:
     TextLabel *cyrillicLabel = nullptr;
     BitmapFont *chineseFont = nullptr;
     TextLabel *chineseLabel = nullptr;
+    // Over a model's selected object: its name, and its triangles below.
+    TextLabel *nameLabel = nullptr;
+    TextLabel *trianglesLabel = nullptr;
     QString houseTextEn;
     QString treeTextEn;
     QString houseTextRu;
@@ -160,15 +203,16 @@ private:
     QString houseTextZh;
     QString treeTextZh;
     PickFramebuffer pickFramebuffer;
-    // The frame's viewport, in device pixels, which the pick image matches.
+    // The frame's viewport, in device pixels, which the pick image matches,
+    // and in logical pixels, which the projection's aspect follows.
     QSize frameSize;
+    QSize viewSize;
     bool clickPending = false;
     int clickX = 0;
     int clickY = 0;
     // The sample count the first context was asked for; -1 before that.
     int requestedSamples = -1;
-    bool houseSelected = true;
-    bool treeSelected = false;
+    int selected = 0;
     // When the context cannot run the viewer's shaders, the window shows why
     // instead of the scene and ignores input.
     OpenGLRequirement openGL;

@@ -3,9 +3,8 @@
 #include <cmath>
 
 CameraRotator::CameraRotator(float distance, float angleX, float angleY, float x, float y)
-    : QObject(nullptr), startDistance(distance), startAngleX(angleX), startAngleY(angleY),
-      startPanX(-x), startPanY(y), distance(distance), angleX(angleX), angleY(angleY), panX(-x),
-      panY(y)
+    : QObject(nullptr), start{QVector3D(), distance, angleX, angleY, -x, y, 1.0f},
+      distance(distance), angleX(angleX), angleY(angleY), panX(-x), panY(y)
 {
 }
 
@@ -73,9 +72,9 @@ void CameraRotator::pan(float x, float y)
 
 void CameraRotator::panBy(float dx, float dy)
 {
-    // 100 pixels of drag move the scene by one world unit.
-    panX += dx / 100.0f;
-    panY += dy / 100.0f;
+    // 100 pixels of drag move the scene by one world unit, times the scale.
+    panX += dx / 100.0f * start.stepScale;
+    panY += dy / 100.0f * start.stepScale;
     emit requestToRedraw();
 }
 
@@ -86,8 +85,9 @@ void CameraRotator::stopPanning()
 
 void CameraRotator::zoom(float delta)
 {
-    // One notch of 120 eighths of a degree brings the scene 0.24 units closer.
-    distance += -delta / 500.0f;
+    // One notch of 120 eighths of a degree brings the scene 0.24 units
+    // closer, times the scale.
+    distance += -delta / 500.0f * start.stepScale;
     emit requestToRedraw();
 }
 
@@ -103,12 +103,24 @@ void CameraRotator::orbit(float degrees)
 
 void CameraRotator::reset()
 {
-    distance = startDistance;
-    angleX = startAngleX;
-    angleY = startAngleY;
-    panX = startPanX;
-    panY = startPanY;
+    distance = start.distance;
+    angleX = start.angleX;
+    angleY = start.angleY;
+    panX = start.panX;
+    panY = start.panY;
     emit requestToRedraw();
+}
+
+void CameraRotator::frame(const Framing &framing)
+{
+    start = framing;
+    reset();
+}
+
+bool CameraRotator::isAtStart() const
+{
+    return distance == start.distance && angleX == start.angleX && angleY == start.angleY &&
+           panX == start.panX && panY == start.panY;
 }
 
 void CameraRotator::onSizeChanged(float width, float height)
@@ -130,11 +142,16 @@ QMatrix4x4 CameraRotator::viewMatrix() const
     const float cy = static_cast<float>(std::cos(ay));
     const float sy = static_cast<float>(std::sin(ay));
 
-    // T(panX, -panY, -distance) * Rx(angleX) * Ry(angleY), written out.
+    // T(panX, -panY, -distance) * Rx(angleX) * Ry(angleY) * T(-pivot),
+    // written out; about the origin the pivot adds nothing.
+    const QVector3D &p = start.pivot;
+    const float x = panX - (cy * p.x() + sy * p.z());
+    const float y = -panY - (sx * sy * p.x() + cx * p.y() - sx * cy * p.z());
+    const float z = -distance - (-cx * sy * p.x() + sx * p.y() + cx * cy * p.z());
     // clang-format off
-    return QMatrix4x4(cy, 0.0f, sy, panX,
-                      sx * sy, cx, -sx * cy, -panY,
-                      -cx * sy, sx, cx * cy, -distance,
+    return QMatrix4x4(cy, 0.0f, sy, x,
+                      sx * sy, cx, -sx * cy, y,
+                      -cx * sy, sx, cx * cy, z,
                       0.0f, 0.0f, 0.0f, 1.0f);
     // clang-format on
 }

@@ -229,3 +229,11 @@ MeshData ColladaLoader::load(const QString &path) const
     upload(meshData.texCoordBuffer, mesh.texCoords);
     return meshData;
 }
+
+int ColladaLoader::triangleCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return expand(file.readAll()).vertexCount / 3;
+}

@@ -22,4 +22,7 @@ public:
     // that refer outside the arrays and a trailing partial triangle are
     // dropped; a document that is not well-formed XML gives no vertices.
     static MeshArrays expand(const QByteArray &document);
+    // The triangles of the file's mesh as expand() reads them; 0 for a file
+    // that cannot be read. Needs no OpenGL.
+    static int triangleCount(const QString &path);
 };

@@ -1,25 +1,26 @@
 #include "geometry/TexturedObject.h"
 
+#include "geometry/ProjectedBox.h"
 #include "gpu/TextureUpload.h"
 #include "gpu/VertexAttribute.h"
 
 #include <QImage>
-#include <QVector4D>
-#include <QtMath>
 #include <qopengl.h>
 
 TexturedObject::TexturedObject(QOpenGLShaderProgram *program, MeshData meshData,
                                QString texturePath)
-    : position(0.0f, 0.0f, 0.0f), scale(1.0f, 1.0f, 1.0f), program(program),
-      positionBuffer(meshData.positionBuffer), normalBuffer(meshData.normalBuffer),
-      texCoordBuffer(meshData.texCoordBuffer), texture(QOpenGLTexture::Target2D),
-      minimum(meshData.minimum), maximum(meshData.maximum), vertexCount(meshData.vertexCount),
-      aPositionLocation(program->attributeLocation("aPosition")),
+    : position(0.0f, 0.0f, 0.0f), scale(1.0f, 1.0f, 1.0f), lightPosition(defaultLight),
+      program(program), positionBuffer(meshData.positionBuffer),
+      normalBuffer(meshData.normalBuffer), texCoordBuffer(meshData.texCoordBuffer),
+      texture(QOpenGLTexture::Target2D), minimum(meshData.minimum), maximum(meshData.maximum),
+      vertexCount(meshData.vertexCount), aPositionLocation(program->attributeLocation("aPosition")),
       aNormalLocation(program->attributeLocation("aNormal")),
       aTexCoordLocation(program->attributeLocation("aTexCoord")),
       uMvpMatrixLocation(program->uniformLocation("uMvpMatrix")),
       uModelMatrixLocation(program->uniformLocation("uModelMatrix")),
-      uNormalMatrixLocation(program->uniformLocation("uNormalMatrix"))
+      uNormalMatrixLocation(program->uniformLocation("uNormalMatrix")),
+      uLightPositionLocation(program->uniformLocation("uLightPosition")),
+      uMaterialLocation(program->uniformLocation("uMaterial"))
 {
     texture.create();
     // Images store their top row first; texture coordinate t = 0 means the bottom.
@@ -48,6 +49,9 @@ void TexturedObject::draw(const QMatrix4x4 &projViewMatrix)
     program->setUniformValue(uMvpMatrixLocation, mvpMatrix);
     program->setUniformValue(uModelMatrixLocation, modelMatrix);
     program->setUniformValue(uNormalMatrixLocation, normalMatrix);
+    program->setUniformValue(uLightPositionLocation, lightPosition);
+    // The texel alone, whatever a model's draw left in the program.
+    program->setUniformValue(uMaterialLocation, false);
     texture.bind();
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
 }
@@ -57,24 +61,5 @@ QRect TexturedObject::coveredPixels(const QMatrix4x4 &projViewMatrix, const QSiz
     QMatrix4x4 model;
     model.translate(position);
     model.scale(scale);
-    const QMatrix4x4 toClip = projViewMatrix * model;
-    const QRect whole(QPoint(0, 0), viewport);
-    qreal left = viewport.width(), right = 0.0, bottom = viewport.height(), top = 0.0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const QVector4D point(corner & 1 ? maximum.x() : minimum.x(),
-                              corner & 2 ? maximum.y() : minimum.y(),
-                              corner & 4 ? maximum.z() : minimum.z(), 1.0f);
-        const QVector4D clip = toClip * point;
-        if (clip.w() <= 0.0f)
-            return whole;
-        const qreal x = (clip.x() / clip.w() + 1.0) * 0.5 * viewport.width();
-        const qreal y = (clip.y() / clip.w() + 1.0) * 0.5 * viewport.height();
-        left = qMin(left, x);
-        right = qMax(right, x);
-        bottom = qMin(bottom, y);
-        top = qMax(top, y);
-    }
-    const QRect pixels(QPoint(qFloor(left) - 1, qFloor(bottom) - 1),
-                       QPoint(qCeil(right) + 1, qCeil(top) + 1));
-    return pixels.intersected(whole);
+    return ProjectedBox::coveredPixels(projViewMatrix * model, minimum, maximum, viewport);
 }

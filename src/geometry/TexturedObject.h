@@ -24,8 +24,12 @@ public:
     // side; the whole viewport when part of the box lies behind the camera.
     QRect coveredPixels(const QMatrix4x4 &projViewMatrix, const QSize &viewport) const;
 
+    // The scene's point light, in world space.
+    static constexpr QVector3D defaultLight{-2.0f, 3.0f, 3.5f};
+
     QVector3D position;
     QVector3D scale;
+    QVector3D lightPosition;
 
 private:
     QOpenGLShaderProgram *program;
@@ -42,6 +46,8 @@ private:
     int uMvpMatrixLocation;
     int uModelMatrixLocation;
     int uNormalMatrixLocation;
+    int uLightPositionLocation;
+    int uMaterialLocation;
     QMatrix4x4 mvpMatrix;
     QMatrix4x4 modelMatrix;
     QMatrix4x4 normalMatrix;

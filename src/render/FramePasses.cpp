@@ -1,7 +1,6 @@
 #include "render/FramePasses.h"
 
 #include "geometry/OutlineObject.h"
-#include "geometry/TexturedObject.h"
 #include "render/PassTimer.h"
 #include "text/TextLabel.h"
 
@@ -9,51 +8,48 @@
 
 FramePasses::FramePasses(const Scene &scene)
     : scene(scene), gl(QOpenGLContext::currentContext()->functions()),
-      pickColorLocation(scene.defaultProgram->uniformLocation("uPickColor")),
-      clickLocation(scene.defaultProgram->uniformLocation("uClick")),
       showDistanceFieldLocation(scene.fontProgram->uniformLocation("uShowDistanceField"))
 {
 }
 
-void FramePasses::drawFrame(const QMatrix4x4 &projView, bool houseSelected, Labels labels,
+void FramePasses::drawFrame(const QMatrix4x4 &projView, int selected, Labels labels,
                             const OutlineStyle &style)
 {
-    drawObjects(projView, houseSelected);
+    drawObjects(projView, selected);
     drawLabels(projView, labels);
     if (style.split)
-        drawSplitBands(projView, houseSelected, style.deviceWidth());
+        drawSplitBands(projView, selected, style.deviceWidth());
     else
-        drawBand(projView, houseSelected, style.method, style.deviceWidth());
+        drawBand(projView, selected, style.method, style.deviceWidth());
 }
 
-void FramePasses::drawBand(const QMatrix4x4 &projView, bool houseSelected, OutlineMethod method,
+void FramePasses::drawBand(const QMatrix4x4 &projView, int selected, OutlineMethod method,
                            float width)
 {
     if (method == OutlineMethod::Shell)
-        drawShell(projView, houseSelected, GL_NOTEQUAL);
+        drawShell(projView, selected, GL_NOTEQUAL);
     else
-        drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
+        drawScreenSpaceOutline(projView, selected, width, ScreenSpaceOutline::Show::Band,
                                GL_NOTEQUAL);
 }
 
 // The left half gets the shell's band, the right half the screen-space one.
-void FramePasses::drawSplitBands(const QMatrix4x4 &projView, bool houseSelected, float width)
+void FramePasses::drawSplitBands(const QMatrix4x4 &projView, int selected, float width)
 {
     drawSplit(
-        splitColumn(projView, houseSelected),
-        [&] { drawShell(projView, houseSelected, GL_NOTEQUAL); },
+        splitColumn(projView, selected), [&] { drawShell(projView, selected, GL_NOTEQUAL); },
         [&] {
-            drawScreenSpaceOutline(projView, houseSelected, width, ScreenSpaceOutline::Show::Band,
+            drawScreenSpaceOutline(projView, selected, width, ScreenSpaceOutline::Show::Band,
                                    GL_NOTEQUAL);
         });
 }
 
-int FramePasses::splitColumn(const QMatrix4x4 &projView, bool houseSelected) const
+int FramePasses::splitColumn(const QMatrix4x4 &projView, int selected) const
 {
     GLint viewport[4] = {};
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
-    const TexturedObject *selected = houseSelected ? scene.house : scene.tree;
-    const QRect box = selected->coveredPixels(projView, QSize(viewport[2], viewport[3]));
+    const QRect box =
+        scene.objects->coveredPixels(projView, selected, QSize(viewport[2], viewport[3]));
     const int middle = box.isEmpty() ? viewport[2] / 2 : box.left() + box.width() / 2;
     return viewport[0] + qBound(1, middle, qMax(1, viewport[2] - 1));
 }
@@ -73,15 +69,14 @@ void FramePasses::drawSplit(int column, const std::function<void()> &left,
     gl->glDisable(GL_SCISSOR_TEST);
 }
 
-void FramePasses::drawObjects(const QMatrix4x4 &projView, bool houseSelected)
+void FramePasses::drawObjects(const QMatrix4x4 &projView, int selected)
 {
     const PassTimer::Scope timed(timer, PassTimer::Pass::Objects);
     gl->glStencilMask(0x00);
-    scene.ground->draw(projView);
-    (houseSelected ? scene.tree : scene.house)->draw(projView);
+    scene.objects->drawUnselected(projView, selected);
 
     gl->glStencilMask(0xFF);
-    (houseSelected ? scene.house : scene.tree)->draw(projView);
+    scene.objects->drawSelected(projView, selected);
     gl->glStencilMask(0x00);
 }
 
@@ -123,51 +118,38 @@ void FramePasses::drawEachLabel(const QMatrix4x4 &projView)
         label->draw(projView);
 }
 
-void FramePasses::drawShell(const QMatrix4x4 &projView, bool houseSelected, GLenum stencilFunction)
+void FramePasses::drawShell(const QMatrix4x4 &projView, int selected, GLenum stencilFunction)
 {
     const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
     gl->glStencilFunc(stencilFunction, 1, 0xFF);
     gl->glDisable(GL_DEPTH_TEST);
-    (houseSelected ? scene.houseOutline : scene.treeOutline)->draw(projView);
+    scene.objects->drawShell(projView, selected);
     gl->glEnable(GL_DEPTH_TEST);
     gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
 }
 
-void FramePasses::drawScreenSpaceOutline(const QMatrix4x4 &projView, bool houseSelected,
-                                         float width, ScreenSpaceOutline::Show show,
-                                         GLenum stencilFunction)
+void FramePasses::drawScreenSpaceOutline(const QMatrix4x4 &projView, int selected, float width,
+                                         ScreenSpaceOutline::Show show, GLenum stencilFunction)
 {
     const PassTimer::Scope timed(timer, PassTimer::Pass::Outline);
-    TexturedObject *selected = houseSelected ? scene.house : scene.tree;
     const ScreenSpaceOutline::Silhouette silhouette = {
-        [&](const QMatrix4x4 &toClip) {
-            drawInPickColour(selected, toClip, QVector3D(1.0f, 1.0f, 1.0f));
-        },
+        [&](const QMatrix4x4 &toClip) { scene.objects->drawSilhouette(toClip, selected); },
         [&](const QMatrix4x4 &toClip, const QSize &size) {
-            return selected->coveredPixels(toClip, size);
+            return scene.objects->coveredPixels(toClip, selected, size);
         }};
     scene.screenSpaceOutline->flood(silhouette, projView, width);
     gl->glStencilFunc(stencilFunction, 1, 0xFF);
-    // Both outline objects share the program that holds the outline colour.
-    scene.screenSpaceOutline->draw(show, scene.houseOutline->color);
+    // Every outline shares the program that holds the outline colour.
+    scene.screenSpaceOutline->draw(show, scene.outline->color);
     gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
 }
 
 void FramePasses::drawPickColours(const QMatrix4x4 &projView)
 {
-    drawInPickColour(scene.house, projView, QVector3D(1.0f, 0.0f, 0.0f));
-    drawInPickColour(scene.tree, projView, QVector3D(0.0f, 1.0f, 0.0f));
+    scene.objects->drawPickColours(projView);
 }
 
-// The object in one flat colour at alpha 1, which blending keeps exact.
-void FramePasses::drawInPickColour(TexturedObject *object, const QMatrix4x4 &projView,
-                                   const QVector3D &colour)
+int FramePasses::objectOf(const SceneObjects::PickPixel &pixel) const
 {
-    QOpenGLShaderProgram &program = *scene.defaultProgram;
-    program.bind();
-    program.setUniformValue(clickLocation, 1);
-    program.setUniformValue(pickColorLocation, colour);
-    object->draw(projView);
-    program.bind();
-    program.setUniformValue(clickLocation, 0);
+    return scene.objects->objectOf(pixel);
 }

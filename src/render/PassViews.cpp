@@ -47,26 +47,26 @@ void PassViews::releaseGl()
     gl = nullptr;
 }
 
-void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
+void PassViews::draw(FramePasses &passes, const QMatrix4x4 &projView, int selected,
                      qreal pixelRatio)
 {
     outlineStyle.pixelRatio = pixelRatio;
-    splitColumn = outlineStyle.split ? passes.splitColumn(projView, houseSelected) : -1;
+    splitColumn = outlineStyle.split ? passes.splitColumn(projView, selected) : -1;
     if (shown == View::Frame || shown == View::DistanceField) {
         const auto labels = shown == View::Frame ? FramePasses::Labels::Coverage
                                                  : FramePasses::Labels::DistanceField;
-        passes.drawFrame(projView, houseSelected, labels, outlineStyle);
+        passes.drawFrame(projView, selected, labels, outlineStyle);
         return;
     }
     // One sample per pixel, written to all of its samples.
     gl->glDisable(GL_MULTISAMPLE);
     gl->glStencilMask(0x00);
     if (isOutlineStep(shown) && outlineStyle.split) {
-        drawSplitStep(passes, projView, houseSelected);
+        drawSplitStep(passes, projView, selected);
     } else if (isOutlineStep(shown)) {
         if (drawsObjects(outlineStyle.method))
-            passes.drawObjects(projView, houseSelected);
-        drawStepOnBlack(passes, projView, houseSelected, outlineStyle.method);
+            passes.drawObjects(projView, selected);
+        drawStepOnBlack(passes, projView, selected, outlineStyle.method);
     } else if (shown == View::PickImage) {
         clearToBlack();
         passes.drawPickColours(projView);
@@ -87,20 +87,19 @@ bool PassViews::drawsObjects(OutlineMethod method) const
 
 // The objects mark the stencil across the whole window, where the halves
 // read it; the halves are one outline pass, as on the split frame.
-void PassViews::drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected)
+void PassViews::drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, int selected)
 {
     // The shell's steps read the stencil wherever the screen-space ones do.
     if (drawsObjects(OutlineMethod::Shell))
-        passes.drawObjects(projView, houseSelected);
+        passes.drawObjects(projView, selected);
     passes.drawSplit(
-        splitColumn,
-        [&] { drawStepOnBlack(passes, projView, houseSelected, OutlineMethod::Shell); },
-        [&] { drawStepOnBlack(passes, projView, houseSelected, OutlineMethod::ScreenSpace); });
+        splitColumn, [&] { drawStepOnBlack(passes, projView, selected, OutlineMethod::Shell); },
+        [&] { drawStepOnBlack(passes, projView, selected, OutlineMethod::ScreenSpace); });
 }
 
 // The stencil or the screen-space mask, the shell or the flood's distance,
 // and either band where the stencil is not 1, each on black.
-void PassViews::drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
+void PassViews::drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView, int selected,
                                 OutlineMethod method)
 {
     using Show = ScreenSpaceOutline::Show;
@@ -110,22 +109,21 @@ void PassViews::drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView,
     switch (shown) {
     case View::Stencil:
         if (screenSpace)
-            passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Mask, GL_ALWAYS);
+            passes.drawScreenSpaceOutline(projView, selected, width, Show::Mask, GL_ALWAYS);
         else
             drawWhereMarked();
         break;
     case View::Outline:
         if (screenSpace)
-            passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Distance,
-                                          GL_ALWAYS);
+            passes.drawScreenSpaceOutline(projView, selected, width, Show::Distance, GL_ALWAYS);
         else
-            passes.drawShell(projView, houseSelected, GL_ALWAYS);
+            passes.drawShell(projView, selected, GL_ALWAYS);
         break;
     case View::Band:
         if (screenSpace)
-            passes.drawScreenSpaceOutline(projView, houseSelected, width, Show::Band, GL_NOTEQUAL);
+            passes.drawScreenSpaceOutline(projView, selected, width, Show::Band, GL_NOTEQUAL);
         else
-            passes.drawShell(projView, houseSelected, GL_NOTEQUAL);
+            passes.drawShell(projView, selected, GL_NOTEQUAL);
         break;
     default:
         break;

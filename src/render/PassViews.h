@@ -49,8 +49,7 @@ public:
     // Draws the current view over a frame just cleared, the screen-space band
     // as wide as the window's `pixelRatio` makes it; leaves the stencil write
     // mask at 0x00, like the frame.
-    void draw(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
-              qreal pixelRatio);
+    void draw(FramePasses &passes, const QMatrix4x4 &projView, int selected, qreal pixelRatio);
     // The name of the current view in the window's lower left corner; on a
     // split frame, each half's method at the top of the half.
     void paintCaption(QPainter &painter, const QRect &area) const;
@@ -75,8 +74,8 @@ private:
     // fraction where the pixel ratio makes one.
     qreal divider(const QRect &area) const;
     bool drawsObjects(OutlineMethod method) const;
-    void drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected);
-    void drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView, bool houseSelected,
+    void drawSplitStep(FramePasses &passes, const QMatrix4x4 &projView, int selected);
+    void drawStepOnBlack(FramePasses &passes, const QMatrix4x4 &projView, int selected,
                          OutlineMethod method);
     static void paintLabel(QPainter &painter, const QRect &box, const QString &text);
     void clearToBlack();

@@ -12,8 +12,8 @@ struct WidgetProbe
     const QMatrix4x4 &viewMatrix() const { return widget.viewMatrix; }
     const QMatrix4x4 &projMatrix() const { return widget.projMatrix; }
     const QMatrix4x4 &projViewMatrix() const { return widget.projViewMatrix; }
-    bool houseSelected() const { return widget.houseSelected; }
-    bool treeSelected() const { return widget.treeSelected; }
+    bool houseSelected() const { return widget.isHouseSelected(); }
+    bool treeSelected() const { return !widget.showsModel() && widget.selectedObject() == 1; }
     bool clickPending() const { return widget.clickPending; }
     bool helpShown() const { return widget.controls.isHelpShown(); }
     const TexturedObject &ground() const { return *widget.ground; }
@@ -25,6 +25,11 @@ struct WidgetProbe
     std::array<const TextLabel *, 3> labels() const
     {
         return {widget.latinLabel, widget.cyrillicLabel, widget.chineseLabel};
+    }
+    // Over a model's selected object: its name, then its triangles.
+    std::array<const TextLabel *, 2> modelLabels() const
+    {
+        return {widget.nameLabel, widget.trianglesLabel};
     }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer.handle(); }
     QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }

@@ -1,0 +1,45 @@
+#include "model/ModelLabels.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+// How far the lines' tops stand above the object's top, in built-in units.
+constexpr float nameHeight = 1.85f;
+constexpr float trianglesHeight = 1.1f;
+
+// Whole characters, so that a pair of UTF-16 units is never split.
+QString clipped(const QString &text)
+{
+    const auto characters = text.toUcs4();
+    if (characters.size() <= ModelLabels::longestName)
+        return text;
+    return QString::fromUcs4(characters.constData(), ModelLabels::longestName) +
+           QStringLiteral("...");
+}
+
+} // namespace
+
+QString ModelLabels::name(const ModelData &model, int object, const QString &file)
+{
+    const QString &own = model.meshes[std::size_t(object)].name;
+    if (!own.isEmpty())
+        return clipped(own);
+    return clipped(QStringLiteral("%1 #%2").arg(QFileInfo(file).fileName()).arg(object + 1));
+}
+
+QString ModelLabels::triangles(std::size_t count)
+{
+    const QString number = QLocale(QLocale::English).toString(qulonglong(count));
+    return count == 1 ? number + QStringLiteral(" triangle")
+                      : number + QStringLiteral(" triangles");
+}
+
+QVector3D ModelLabels::position(Line line, const QVector3D &minimum, const QVector3D &maximum,
+                                float width, float scale)
+{
+    const QVector3D centre = (minimum + maximum) / 2.0f;
+    const float height = line == Name ? nameHeight : trianglesHeight;
+    return QVector3D(centre.x() - width / 2.0f, maximum.y() + height * scale, centre.z());
+}
