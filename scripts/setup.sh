@@ -12,7 +12,7 @@ viewer_packages=(
     cmake make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools
     libgl-dev libgl1-mesa-dri libglx-mesa0
-    libassimp-dev zlib1g-dev
+    libassimp-dev zlib1g-dev libseccomp-dev
 )
 
 # A virtual X server, for running without a display.

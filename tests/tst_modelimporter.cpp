@@ -459,6 +459,11 @@ void ModelImporterTest::refuses_data()
                                           .arg(glb.size())
                                           .arg(glb.size() / 2);
 
+    const QString plyHeader = fixture(QStringLiteral("cut-header.ply"));
+    writeBytes(plyHeader, "ply\nformat ascii 1.");
+    QTest::newRow("PLY cut in its header")
+        << plyHeader << QStringLiteral("the PLY header is cut short: it has no end_header line");
+
     QByteArray random(4096, '\0');
     quint32 state = 12345;
     for (char &c : random) {

@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/HeldMessages.h"
+#include "model/ImportWorker.h"
 #include "render/FramebufferLimit.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 // Read by the drivers of hybrid-graphics machines on Windows to run the program
@@ -90,6 +92,11 @@ bool fitsTheDriver(const Widget &widget, const QSize &size)
 
 int main(int argc, char *argv[])
 {
+    // The child that reads a model file for the viewer: no command line of
+    // the user's, no application object, nothing of Qt's options.
+    if (argc == 3 && std::strcmp(argv[1], ImportWorker::argument) == 0)
+        return ImportWorker::run(argv[2]);
+
     describeApplication();
     CommandLine commandLine;
     if (!commandLine.parse(argc, argv)) {

@@ -1,10 +1,18 @@
 #pragma once
 
+#include "model/ImportLimits.h"
 #include "model/ModelData.h"
 
+#include <QMetaType>
 #include <QObject>
+#include <QProcess>
 #include <QString>
+#include <QTimer>
 #include <memory>
+#include <vector>
+
+class ModelStreamReader;
+class QEventLoop;
 
 // Reads a model file in a child process, so that a file that crashes, hangs or
 // exploits the importer cannot take the viewer with it. The child is the
@@ -20,6 +28,10 @@ public:
 
     // The executable that imports; the running program's own by default.
     void setProgram(const QString &program);
+    // The child's memory and time; ImportLimits::defaults() unless set.
+    // Taken by the next start().
+    void setLimits(const ImportLimits &limits);
+    ImportLimits limits() const { return bounds; }
 
     // Starts reading `path`, cancelling an import still running; the
     // answer comes as imported() or failed(), from the event loop.
@@ -41,4 +53,36 @@ signals:
     // One line naming the file and the problem:
     // cannot open "<path>": <problem>
     void failed(const QString &line);
+
+private:
+    // Why the file is not worth a child (missing, a folder, unreadable), or
+    // nothing.
+    static QString pathProblem(const QString &path);
+    void startChild();
+    void readAnswer();
+    // False when a receiver ended or replaced the import.
+    bool tellProgress();
+    void childEnded(int exitCode, QProcess::ExitStatus status);
+    QString crashProblem(int signal) const;
+    void finish(std::unique_ptr<ModelData> model, const QString &problem);
+    void stopChild();
+
+    QString executable;
+    QString file;
+    ImportLimits bounds = ImportLimits::defaults();
+    // A child of this object, so that it never outlives it.
+    QProcess *child = nullptr;
+    std::unique_ptr<ModelStreamReader> reader;
+    std::vector<double> heldProgress;
+    QTimer clock;
+    // Gives a file refused without a child its answer from the event loop too.
+    QTimer refusal;
+    QString refusedBecause;
+
+    // While importNow() waits: where the answer goes.
+    QEventLoop *waiting = nullptr;
+    std::unique_ptr<ModelData> waitedModel;
+    QString waitedProblem;
 };
+
+Q_DECLARE_METATYPE(std::shared_ptr<ModelData>)

@@ -293,9 +293,15 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
     if (startsWith(data, size, "Kaydara FBX Binary"))
         return known(Kind::FbxBinary);
     if (startsWith(data, size, "ply\n") || startsWith(data, size, "ply\r\n")) {
-        const QByteArray header = QByteArray::fromRawData(data, int(std::min(size, sampleSize)));
-        if (header.contains("\nformat "))
+        // Assimp 5.2's PLY reader never returns from a header without its
+        // end (measured: "ply\nformat ascii 1." hangs it), so the header
+        // must end within the first MiB.
+        const QByteArray header = QByteArray::fromRawData(data, int(std::min(size, qint64(1) << 20)));
+        if (header.contains("\nformat ")) {
+            if (!header.contains("\nend_header"))
+                return refused(QStringLiteral("the PLY header is cut short: it has no end_header line"));
             return known(Kind::Ply);
+        }
     }
     if (size >= 84 && 84 + 50 * qint64(qFromLittleEndian<quint32>(data + 80)) == size)
         return known(Kind::StlBinary);
