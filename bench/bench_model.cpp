@@ -160,14 +160,18 @@ void BM_ModelFrame(benchmark::State &state)
         return;
     }
     double cpuMs = 0;
+    double threadMs = 0;
     double wallMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double threadStart = FrameTiming::threadCpuMs();
         cpuMs += frameCpuMs([] { showFrame(viewer); });
+        threadMs += FrameTiming::threadCpuMs() - threadStart;
         wallMs += elapsedMs(start);
     }
     describe(state);
     state.counters["cpu_ms"] = perIteration(cpuMs);
+    state.counters["thread_cpu_ms"] = perIteration(threadMs);
     state.counters["wall_ms"] = perIteration(wallMs);
 }
 
@@ -274,6 +278,7 @@ void printRatios(const CollectingReporter &reporter)
     printChildCost(reporter);
     printObjects(reporter, "BM_ImportInProcess", "wall_ms", "import in process", "-");
     printObjects(reporter, "BM_ModelFrame", "cpu_ms", "frame CPU", "~1x");
+    printObjects(reporter, "BM_ModelFrame", "thread_cpu_ms", "frame CPU, drawing thread", "~1x");
     printObjects(reporter, "BM_ModelMemory", "rss_growth_mib", "memory growth", "-");
 }
 

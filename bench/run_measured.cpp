@@ -4,13 +4,16 @@
 // Each process's peak is its VmHWM, read when it exits (a ptrace exit stop,
 // while its memory is still there), so a child that lives only a moment is
 // counted as exactly as the command itself; /usr/bin/time would give only the
-// largest single process. The sum counts each process's shared libraries
+// largest single process. Only processes that run a program of their own
+// count: a fork that never gets to exec (Qt trying to start dbus-launch)
+// shares its parent's pages. The sum counts each process's shared libraries
 // once per process, as adding their peaks does.
 //
 // Usage: run_measured [--picture FILE] -- COMMAND [ARGUMENT...]
 // Prints one line:
 //   wall_ms=W picture_ms=P peak_sum_kib=S peak_max_kib=M processes=N status=X
 // picture_ms is -1 when the picture was not written.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -42,6 +45,8 @@ struct Outcome
     int status = 0;
     // The peak of each process, by its process (thread group) id.
     std::map<pid_t, long> peakKib;
+    // The processes that ran a program of their own.
+    std::set<pid_t> programs;
 };
 
 [[noreturn]] void fail(const std::string &message)
@@ -110,7 +115,7 @@ pid_t launch(const Options &options)
     if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
         fail("the command did not start");
     const long traced = PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK | PTRACE_O_TRACECLONE |
-                        PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL;
+                        PTRACE_O_TRACEEXEC | PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL;
     if (ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void *>(traced)) != 0)
         fail(std::string("ptrace: ") + std::strerror(errno));
     return child;
@@ -146,6 +151,8 @@ Outcome follow(pid_t command)
             }
             continue;
         }
+        if (status >> 16 == PTRACE_EVENT_EXEC)
+            outcome.programs.insert(pid);
         if (status >> 16 == PTRACE_EVENT_EXIT)
             recordPeak(pid, outcome);
         ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(long(signalToDeliver(status))));
@@ -170,7 +177,9 @@ void report(const Outcome &outcome, std::int64_t startedNs, std::int64_t started
 {
     long sum = 0;
     long largest = 0;
-    for (const auto &[process, peak] : outcome.peakKib) {
+    for (const pid_t process : outcome.programs) {
+        const auto found = outcome.peakKib.find(process);
+        const long peak = found == outcome.peakKib.end() ? 0 : found->second;
         sum += peak;
         largest = std::max(largest, peak);
     }
@@ -178,7 +187,7 @@ void report(const Outcome &outcome, std::int64_t startedNs, std::int64_t started
     std::printf("wall_ms=%.1f picture_ms=%.1f peak_sum_kib=%ld peak_max_kib=%ld processes=%zu "
                 "status=%d\n",
                 double(outcome.exitedNs - startedNs) / 1e6, pictureMs, sum, largest,
-                outcome.peakKib.size(), outcome.status);
+                outcome.programs.size(), outcome.status);
 }
 
 } // namespace
