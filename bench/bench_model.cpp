@@ -3,7 +3,8 @@
 // 100 and 1,000 objects. For each file: reading it in this process
 // (ModelImporter) and through the import child as the viewer does
 // (ImportProcess, the viewer's executable), the CPU time of a frame of a
-// window showing it, drawn as bench_frame draws its frames, and how much the
+// window showing it, drawn as bench_frame draws its frames, with the first
+// object selected, and of a frame with a pick pass, and how much the
 // process's resident memory grows when the window shows it.
 // Repetitions run interleaved; the closing table compares medians of the
 // same run: each size against the one before, each object count against one
@@ -159,20 +160,30 @@ void BM_ModelFrame(benchmark::State &state)
         state.SkipWithError("the model could not be read or shown");
         return;
     }
+    const QPointF centre(viewer->width() / 2.0, viewer->height() / 2.0);
     double cpuMs = 0;
     double threadMs = 0;
     double wallMs = 0;
+    double pickMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double threadStart = FrameTiming::threadCpuMs();
         cpuMs += frameCpuMs([] { showFrame(viewer); });
         threadMs += FrameTiming::threadCpuMs() - threadStart;
         wallMs += elapsedMs(start);
+        pickMs += frameCpuMs([&centre] {
+            viewer->pickAt(centre);
+            showFrame(viewer);
+        });
+        // The click may have chosen another object; every plain frame
+        // outlines the first.
+        viewer->selectObjectAt(0);
     }
     describe(state);
     state.counters["cpu_ms"] = perIteration(cpuMs);
     state.counters["thread_cpu_ms"] = perIteration(threadMs);
     state.counters["wall_ms"] = perIteration(wallMs);
+    state.counters["pick_cpu_ms"] = perIteration(pickMs);
 }
 
 // A field of /proc/self/status, in kB.
@@ -267,6 +278,14 @@ void printChildCost(const CollectingReporter &reporter)
                  reporter.median("BM_ImportInProcess", argOf(index), "wall_ms"), "-");
 }
 
+void printPickCost(const CollectingReporter &reporter)
+{
+    for (int index = 0; index < int(modelFiles().size()); ++index)
+        printRow("pick frame vs plain frame, " + nameOf(index),
+                 reporter.median("BM_ModelFrame", argOf(index), "pick_cpu_ms"),
+                 reporter.median("BM_ModelFrame", argOf(index), "cpu_ms"), "-");
+}
+
 void printRatios(const CollectingReporter &reporter)
 {
     std::printf("\n%-58s %10s %10s %8s %8s\n", "median (ms, MiB)", "measured", "against", "ratio",
@@ -276,6 +295,7 @@ void printRatios(const CollectingReporter &reporter)
     printGrowth(reporter, "BM_ModelFrame", "cpu_ms", "frame CPU");
     printGrowth(reporter, "BM_ModelMemory", "rss_growth_mib", "memory growth");
     printChildCost(reporter);
+    printPickCost(reporter);
     printObjects(reporter, "BM_ImportInProcess", "wall_ms", "import in process", "-");
     printObjects(reporter, "BM_ModelFrame", "cpu_ms", "frame CPU", "~1x");
     printObjects(reporter, "BM_ModelFrame", "thread_cpu_ms", "frame CPU, drawing thread", "~1x");

@@ -1,9 +1,10 @@
 // Each pass of the frame and each view leaves the GL state it found, with
-// either outline method and the split: the depth, stencil and blend state the
-// frame sets once, the framebuffer and viewport it draws to, its clear
-// colour. Every pass is run on its own, on the window's context, from the
-// state a frame starts with.
+// either outline method and the split, for the built-in scene and a model:
+// the depth, stencil and blend state the frame sets once, the framebuffer and
+// viewport it draws to, its clear colour. Every pass is run on its own, on
+// the window's context, from the state a frame starts with.
 #include "GlState.h"
+#include "ModelSamples.h"
 #include "SceneView.h"
 
 #include <QOpenGLContext>
@@ -94,16 +95,24 @@ private slots:
 void GlStateTest::everyPassLeavesTheFramesState_data()
 {
     QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("model");
     const std::vector<Pass> all = passes();
-    for (std::size_t index = 0; index < all.size(); ++index)
-        QTest::newRow(all[index].name.constData()) << int(index);
+    for (const bool model : {false, true})
+        for (std::size_t index = 0; index < all.size(); ++index)
+            QTest::addRow("%s%s", all[index].name.constData(), model ? ", model" : "")
+                << int(index) << model;
 }
 
 void GlStateTest::everyPassLeavesTheFramesState()
 {
     QFETCH(int, index);
+    QFETCH(bool, model);
     SceneView view;
     QVERIFY(view.waitForFirstFrame());
+    if (model) {
+        view.widget.showModel(samples::grid(2, 1, 2.0f), QStringLiteral("two.glb"));
+        QVERIFY(view.widget.showsModel());
+    }
     WidgetProbe probe = view.probe();
     Widget &widget = view.widget;
     widget.makeCurrent();

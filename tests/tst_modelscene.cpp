@@ -24,6 +24,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(std::shared_ptr<ModelData>)
+Q_DECLARE_METATYPE(OutlineMethod)
 
 namespace {
 
@@ -180,6 +181,7 @@ class ModelSceneTest : public QObject
 private slots:
     void shellBandHasNoGaps_data();
     void shellBandHasNoGaps();
+    void splitOutlinesHalfTheObjectEach();
     void framingFillsFourFifthsOfTheSmallerSide_data();
     void framingFillsFourFifthsOfTheSmallerSide();
     void clicksPickAmongAThousandObjects();
@@ -198,21 +200,30 @@ private slots:
 
 void ModelSceneTest::shellBandHasNoGaps_data()
 {
+    QTest::addColumn<OutlineMethod>("method");
     QTest::addColumn<QPoint>("turn");
-    QTest::newRow("framed") << QPoint();
-    QTest::newRow("turned, from above") << QPoint(120, 90);
-    QTest::newRow("turned the other way, from below") << QPoint(-150, -70);
+    for (const OutlineMethod method : {OutlineMethod::Shell, OutlineMethod::ScreenSpace}) {
+        const char *name = method == OutlineMethod::Shell ? "shell" : "screen-space";
+        QTest::addRow("%s, framed", name) << method << QPoint();
+        QTest::addRow("%s, turned, from above", name) << method << QPoint(120, 90);
+        QTest::addRow("%s, turned the other way, from below", name) << method << QPoint(-150, -70);
+    }
 }
 
 // The band round the cube's silhouette, measured against the pick image as
 // tst_outlinewidth measures the built-in objects' bands: no pixel next to the
-// silhouette left out, and wide everywhere, corners included.
+// silhouette left out, and wide everywhere, corners included; the
+// screen-space band alike.
 void ModelSceneTest::shellBandHasNoGaps()
 {
+    QFETCH(OutlineMethod, method);
     QFETCH(QPoint, turn);
     ModelView view(QSize(640, 480));
     QVERIFY(view.show());
     QVERIFY(view.showModel(cube()));
+    OutlineStyle style;
+    style.method = method;
+    view.widget.setOutlineStyle(style);
     const QPoint centre(320, 240);
     mouseDrag(&view.widget, Qt::MiddleButton, centre, centre + turn);
 
@@ -250,6 +261,41 @@ void ModelSceneTest::shellBandHasNoGaps()
     QVERIFY2(narrowest >= 5.0f && narrowest < 30.0f,
              qPrintable(QString::number(double(narrowest))));
     QVERIFY2(view.glErrors().isEmpty(), qPrintable(view.glErrors()));
+}
+
+// The split frame through the selected cube: the shell's frame on the
+// columns before the divider, the screen-space frame's after it, the
+// divider in the middle half of the cube's box.
+void ModelSceneTest::splitOutlinesHalfTheObjectEach()
+{
+    ModelView view(QSize(640, 480));
+    QVERIFY(view.show());
+    QVERIFY(view.showModel(samples::grid(3, 1, 2.0f)));
+    view.widget.selectObjectAt(2);
+    OutlineStyle style;
+    const QImage shell = view.grab();
+    style.method = OutlineMethod::ScreenSpace;
+    view.widget.setOutlineStyle(style);
+    const QImage screenSpace = view.grab();
+    style.split = true;
+    view.widget.setOutlineStyle(style);
+    const QImage split = view.grab();
+    const QRect box = boundingBox(pixelsOf(view.grab(View::PickImage), 2));
+    const auto sameColumn = [](const QImage &a, const QImage &b, int x) {
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+        return true;
+    };
+    int divider = 0;
+    while (divider < split.width() && sameColumn(split, shell, divider))
+        ++divider;
+    QVERIFY2(divider > box.left() + box.width() / 4 && divider < box.right() - box.width() / 4,
+             qPrintable(QString("%1 in %2 to %3").arg(divider).arg(box.left()).arg(box.right())));
+    // On a multisampled frame the column at the divider may mix the two.
+    for (int x = divider + 1; x < split.width(); ++x)
+        QVERIFY2(sameColumn(split, screenSpace, x), qPrintable(QString::number(x)));
+    QVERIFY(shell != screenSpace);
 }
 
 void ModelSceneTest::framingFillsFourFifthsOfTheSmallerSide_data()

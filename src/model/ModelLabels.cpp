@@ -12,11 +12,14 @@ constexpr float trianglesHeight = 1.1f;
 // Whole characters, so that a pair of UTF-16 units is never split.
 QString clipped(const QString &text)
 {
-    const auto characters = text.toUcs4();
-    if (characters.size() <= ModelLabels::longestName)
-        return text;
-    return QString::fromUcs4(characters.constData(), ModelLabels::longestName) +
-           QStringLiteral("...");
+    int end = 0;
+    for (int characters = 0; end < text.size() && characters < ModelLabels::longestName;
+         ++characters) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                          text.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return end >= text.size() ? text : text.left(end) + QStringLiteral("...");
 }
 
 } // namespace

@@ -31,7 +31,7 @@ void PickFramebuffer::create()
 
     gl->glGenTextures(1, &colorTexture);
     gl->glBindTexture(GL_TEXTURE_2D, colorTexture);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, targetSize.width(), targetSize.height(), 0, GL_RGB,
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, targetSize.width(), targetSize.height(), 0, GL_RGB,
                      GL_UNSIGNED_BYTE, nullptr);
     gl->glGenRenderbuffers(1, &depthRenderbuffer);
     gl->glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer);
