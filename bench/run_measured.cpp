@@ -7,14 +7,20 @@
 // largest single process. Only processes that run a program of their own
 // count: a fork that never gets to exec (Qt trying to start dbus-launch)
 // shares its parent's pages. The sum counts each process's shared libraries
-// once per process, as adding their peaks does.
+// once per process, as adding their peaks does, and the peaks of processes
+// that never ran at the same time: an upper bound. The tree's peak at any one
+// moment is sampled too, every 2 ms, from the resident sizes of the programs
+// then running; it may miss a peak shorter than that.
 //
 // Usage: run_measured [--picture FILE] -- COMMAND [ARGUMENT...]
 // Prints one line:
-//   wall_ms=W picture_ms=P peak_sum_kib=S peak_max_kib=M processes=N status=X
+//   wall_ms=W picture_ms=P peak_sum_kib=S peak_max_kib=M peak_at_once_kib=A
+//   processes=N status=X
 // picture_ms is -1 when the picture was not written.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -23,11 +29,13 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +45,15 @@ struct Options
 {
     std::string picture;
     std::vector<char *> command;
+};
+
+// The programs running now, and the largest sum of their resident sizes seen.
+struct RunningPrograms
+{
+    std::mutex mutex;
+    std::set<pid_t> pids;
+    std::atomic<bool> finished{false};
+    long peakKib = 0;
 };
 
 struct Outcome
@@ -89,6 +106,30 @@ long statusField(pid_t pid, const std::string &field)
     return -1;
 }
 
+long residentKib(pid_t pid)
+{
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long size = 0;
+    long resident = 0;
+    if (!(statm >> size >> resident))
+        return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void sampleRunning(RunningPrograms &running)
+{
+    while (!running.finished) {
+        long sum = 0;
+        {
+            const std::lock_guard<std::mutex> lock(running.mutex);
+            for (const pid_t pid : running.pids)
+                sum += residentKib(pid);
+            running.peakKib = std::max(running.peakKib, sum);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 void recordPeak(pid_t thread, Outcome &outcome)
 {
     const long process = statusField(thread, "Tgid");
@@ -132,7 +173,7 @@ int signalToDeliver(int status)
 }
 
 // Follows every process and thread of the command until the last has ended.
-Outcome follow(pid_t command)
+Outcome follow(pid_t command, RunningPrograms &running)
 {
     Outcome outcome;
     ptrace(PTRACE_CONT, command, nullptr, nullptr);
@@ -151,10 +192,16 @@ Outcome follow(pid_t command)
             }
             continue;
         }
-        if (status >> 16 == PTRACE_EVENT_EXEC)
+        if (status >> 16 == PTRACE_EVENT_EXEC) {
             outcome.programs.insert(pid);
-        if (status >> 16 == PTRACE_EVENT_EXIT)
+            const std::lock_guard<std::mutex> lock(running.mutex);
+            running.pids.insert(pid);
+        }
+        if (status >> 16 == PTRACE_EVENT_EXIT) {
             recordPeak(pid, outcome);
+            const std::lock_guard<std::mutex> lock(running.mutex);
+            running.pids.erase(pid);
+        }
         ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(long(signalToDeliver(status))));
     }
     return outcome;
@@ -172,8 +219,8 @@ std::int64_t pictureWrittenNs(const std::string &picture)
     return std::int64_t(written.st_mtim.tv_sec) * 1000000000 + written.st_mtim.tv_nsec;
 }
 
-void report(const Outcome &outcome, std::int64_t startedNs, std::int64_t startedRealNs,
-            std::int64_t pictureNs)
+void report(const Outcome &outcome, long atOnceKib, std::int64_t startedNs,
+            std::int64_t startedRealNs, std::int64_t pictureNs)
 {
     long sum = 0;
     long largest = 0;
@@ -184,9 +231,9 @@ void report(const Outcome &outcome, std::int64_t startedNs, std::int64_t started
         largest = std::max(largest, peak);
     }
     const double pictureMs = pictureNs < 0 ? -1.0 : double(pictureNs - startedRealNs) / 1e6;
-    std::printf("wall_ms=%.1f picture_ms=%.1f peak_sum_kib=%ld peak_max_kib=%ld processes=%zu "
-                "status=%d\n",
-                double(outcome.exitedNs - startedNs) / 1e6, pictureMs, sum, largest,
+    std::printf("wall_ms=%.1f picture_ms=%.1f peak_sum_kib=%ld peak_max_kib=%ld "
+                "peak_at_once_kib=%ld processes=%zu status=%d\n",
+                double(outcome.exitedNs - startedNs) / 1e6, pictureMs, sum, largest, atOnceKib,
                 outcome.programs.size(), outcome.status);
 }
 
@@ -200,7 +247,11 @@ int main(int argc, char **argv)
     const std::int64_t startedRealNs = nowNs(CLOCK_REALTIME);
     const std::int64_t startedNs = nowNs(CLOCK_MONOTONIC);
     const pid_t command = launch(options);
-    const Outcome outcome = follow(command);
-    report(outcome, startedNs, startedRealNs, pictureWrittenNs(options.picture));
+    RunningPrograms running;
+    std::thread sampler(sampleRunning, std::ref(running));
+    const Outcome outcome = follow(command, running);
+    running.finished = true;
+    sampler.join();
+    report(outcome, running.peakKib, startedNs, startedRealNs, pictureWrittenNs(options.picture));
     return outcome.status;
 }

@@ -4,10 +4,10 @@
 # of 1,000,000 triangles, 1,000 objects of 12 triangles, a textured card.
 # Prints a markdown table of the medians: the wall time from the launch to the
 # picture's last write, and the peak resident memory of the whole process
-# tree (the viewer's and its import child's peaks added; see
-# bench/run_measured.cpp). Every launch's line stays in
-# build/release/performance/compare-f3d.log. Without a display it runs under
-# xvfb-run.
+# tree, as the viewer's and its import child's peaks added and as the
+# largest sum of the two seen at one moment (see bench/run_measured.cpp).
+# Every launch's line stays in build/release/performance/compare-f3d.log.
+# Without a display it runs under xvfb-run.
 #
 # COMPARE_RUNS launches of each program on each file (default 5), after one
 #              launch of each that is not counted (it fills the file cache)
@@ -92,17 +92,18 @@ echo "date:    $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) x ${cpu_model:-unknown CPU}, X server $DISPLAY${COMPARE_XVFB:+ (Xvfb)}"
 echo "load:    $load_before before, $load_after after (1, 5, 15 min)"
 echo
-echo "| file | content | f3d: launch to picture | viewer | ratio | f3d: peak memory | viewer + import child | ratio |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| file | content | f3d: launch to picture | viewer | ratio | f3d: peak memory | viewer + import child: peaks added | ratio | at one moment | ratio |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 for file in "${files[@]}"; do
     f3d_ms=$(median f3d "$file" picture_ms)
     our_ms=$(median viewer "$file" picture_ms)
     f3d_kib=$(median f3d "$file" peak_sum_kib)
     our_kib=$(median viewer "$file" peak_sum_kib)
+    our_once_kib=$(median viewer "$file" peak_at_once_kib)
     awk -v file="$file" -v what="${described[$file]}" -v fm="$f3d_ms" -v om="$our_ms" \
-        -v fk="$f3d_kib" -v ok="$our_kib" 'BEGIN {
-        printf "| %s | %s | %.0f ms | %.0f ms | %.2fx | %.0f MiB | %.0f MiB | %.2fx |\n",
-            file, what, fm, om, om / fm, fk / 1024, ok / 1024, ok / fk }'
+        -v fk="$f3d_kib" -v ok="$our_kib" -v oo="$our_once_kib" 'BEGIN {
+        printf "| %s | %s | %.0f ms | %.0f ms | %.2fx | %.0f MiB | %.0f MiB | %.2fx | %.0f MiB | %.2fx |\n",
+            file, what, fm, om, om / fm, fk / 1024, ok / 1024, ok / fk, oo / 1024, oo / fk }'
 done
 failed=$(awk '$0 !~ / status=0( |$)/' "$log" | wc -l)
 if [ "$failed" -gt 0 ]; then
