@@ -23,7 +23,6 @@
 #include <cmath>
 #include <memory>
 
-Q_DECLARE_METATYPE(std::shared_ptr<ModelData>)
 Q_DECLARE_METATYPE(OutlineMethod)
 
 namespace {

@@ -178,7 +178,18 @@ bool SceneControls::answerKey(const QKeyEvent *event)
         emit outlineWidthStepped(step);
         return true;
     }
+    if (event->matches(QKeySequence::Open)) {
+        emit openRequested();
+        return true;
+    }
+    if (event->key() == Qt::Key_B && !isShortcut(event)) {
+        emit builtInSceneRequested();
+        return true;
+    }
     switch (event->key()) {
+    case Qt::Key_Escape:
+        emit cancelRequested();
+        return true;
     case Qt::Key_Tab:
         emit objectStepRequested(1);
         return true;

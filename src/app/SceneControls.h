@@ -68,6 +68,12 @@ signals:
     void helpChanged();
     // Ctrl+Q, or the platform's own key to quit.
     void quitRequested();
+    // Ctrl+O, or the platform's own key to open a file.
+    void openRequested();
+    // B: back from a model to the house and the tree.
+    void builtInSceneRequested();
+    // Esc: an import that runs ends, or the line of the last one goes away.
+    void cancelRequested();
 
 private:
     enum class TouchGesture

@@ -2,23 +2,32 @@
 
 #include "app/ControlsHelp.h"
 #include "geometry/ColladaLoader.h"
+#include "model/ImportOverlay.h"
 #include "model/ModelCheck.h"
 #include "model/ModelLabels.h"
 #include "model/ModelScene.h"
+#include "model/ObjectLookup.h"
 #include "render/LabelPlacement.h"
 #include "text/FontDescriptor.h"
 
 #include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QTouchEvent>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QtMath>
 #include <qopengl.h>
+#include <utility>
 
 namespace {
 
@@ -72,6 +81,30 @@ int devicePixelAt(qreal logical, qreal ratio)
     return qFloor(logical * ratio + 1e-6);
 }
 
+// The first local file of a drop; nothing for text, links or several files
+// of which none is local.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+
+// The window above the caption, which the import's line must not cover.
+QRect overlayArea(const QRect &window, const QVector<QRect> &labels)
+{
+    QRect area = window;
+    for (const QRect &label : labels)
+        if (label.top() > window.center().y())
+            area.setBottom(qMin(area.bottom(), label.top() - 1));
+    return area;
+}
+
+const QString sceneTitle = QStringLiteral("Stencil Outlining. OpenGL 3.3, Qt5, Quorrel");
+
 } // namespace
 
 // Just above the ground, so that the two never fight over depth.
@@ -88,8 +121,9 @@ Widget::Widget()
       houseTextZh(LabelPlacement::lines()[FontDescriptor::Chinese].houseText),
       treeTextZh(LabelPlacement::lines()[FontDescriptor::Chinese].treeText)
 {
-    setWindowTitle(QStringLiteral("Stencil Outlining. OpenGL 3.3, Qt5, Quorrel"));
+    setWindowTitle(sceneTitle);
     resize(512, 512);
+    setAcceptDrops(true);
     connect(&cameraRotator, &CameraRotator::requestToRedraw, this, &Widget::onRotated);
     connect(this, &Widget::sizeChanged, &cameraRotator, &CameraRotator::onSizeChanged);
 
@@ -104,6 +138,11 @@ Widget::Widget()
     connect(&controls, &SceneControls::splitToggled, this, &Widget::onSplitToggled);
     connect(&controls, &SceneControls::helpChanged, this, QOverload<>::of(&Widget::update));
     connect(&controls, &SceneControls::quitRequested, this, &Widget::close);
+    connect(&controls, &SceneControls::openRequested, this, &Widget::openFileDialog);
+    connect(&controls, &SceneControls::builtInSceneRequested, this, &Widget::showBuiltInScene);
+    connect(&controls, &SceneControls::cancelRequested, this, &Widget::onCancelRequested);
+    connect(&opener, &ModelOpener::opened, this, &Widget::onModelOpened);
+    connect(&opener, &ModelOpener::changed, this, QOverload<>::of(&Widget::update));
 }
 
 Widget::~Widget()
@@ -475,11 +514,11 @@ void Widget::drawScene()
         pick();
     }
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    if (controls.isHelpShown() || views.hasCaption())
+    if (controls.isHelpShown() || views.hasCaption() || ImportOverlay::isShown(opener))
         paintOverlays();
 }
 
-// The view's caption and the help, over the GL frame. QPainter draws with
+// The view's caption, the import's line and the help, over the GL frame. QPainter draws with
 // client-side vertex arrays, which a bound buffer or vertex array object
 // would take over, and it leaves GL's defaults behind: the frame's vertex
 // array and global state are set again afterwards.
@@ -490,8 +529,12 @@ void Widget::paintOverlays()
     {
         QPainter painter(this);
         views.paintCaption(painter, rect());
+        QVector<QRect> keepClear = views.shownLabelAreas(rect());
+        const QRect importArea = overlayArea(rect(), keepClear);
+        ImportOverlay::paint(painter, importArea, opener);
+        keepClear.append(ImportOverlay::panel(importArea, opener));
         if (controls.isHelpShown())
-            help.paint(painter, rect(), views.shownLabelAreas(rect()));
+            help.paint(painter, rect(), keepClear);
     }
     vertexArray.bind();
     setGlobalState();
@@ -618,6 +661,7 @@ void Widget::showModel(std::shared_ptr<const ModelData> shown, const QString &fi
     }
     cameraRotator.frame(modelFraming->cameraFraming(aspectRatio()));
     select(0);
+    setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral(" \u2014 ") + sceneTitle);
     update();
 }
 
@@ -635,7 +679,65 @@ void Widget::showBuiltInScene()
     cameraRotator.frame(builtInFraming);
     updateProjection();
     select(0);
+    setWindowTitle(sceneTitle);
     update();
+}
+
+void Widget::openModel(const QString &path, const QString &selection)
+{
+    pendingSelection = selection;
+    opener.open(path);
+}
+
+void Widget::onModelOpened(std::shared_ptr<const ModelData> opened, const QString &path)
+{
+    showModel(std::move(opened), path);
+    const QString selection = std::exchange(pendingSelection, QString());
+    if (selection.isEmpty() || !showsModel())
+        return;
+    QStringList names;
+    for (int index = 0; index < objectCount(); ++index)
+        names << objectName(index);
+    const int found = ObjectLookup::find(names, selection);
+    if (found < 0)
+        opener.report(ObjectLookup::notFound(selection, path, objectCount()));
+    else
+        selectObjectAt(found);
+}
+
+// Qt's own dialog where the platform has none, window-modal, so that the
+// scene keeps drawing behind it.
+void Widget::openFileDialog()
+{
+    auto *dialog = new QFileDialog(this, QStringLiteral("Open a model"), QString(),
+                                   ModelOpener::fileDialogFilter());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString &file) { openModel(file); });
+    dialog->open();
+}
+
+// Esc ends an import that runs, or else puts away the line of the last one.
+void Widget::onCancelRequested()
+{
+    if (!opener.cancel())
+        opener.dismissMessage();
+}
+
+void Widget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Widget::dropEvent(QDropEvent *event)
+{
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openModel(file);
 }
 
 void Widget::orbitCamera(float degrees)

@@ -8,6 +8,7 @@
 #include "geometry/TexturedObject.h"
 #include "model/ModelData.h"
 #include "model/ModelFraming.h"
+#include "model/ModelOpener.h"
 #include "render/BuiltInObjects.h"
 #include "render/FramePasses.h"
 #include "render/PassTimer.h"
@@ -88,6 +89,12 @@ public:
     void showModel(std::shared_ptr<const ModelData> model, const QString &fileName);
     // The built-in scene again, as at the start, the camera included.
     void showBuiltInScene();
+    // Reads the model at `path` in the import's child process while the
+    // scene shown stays, and shows it when it is ready, with the object that
+    // `selection` names or numbers (ObjectLookup) selected, or the first. A
+    // file that cannot be shown leaves the scene, with one line saying why.
+    void openModel(const QString &path, const QString &selection = QString());
+    const ModelOpener &modelOpener() const { return opener; }
     bool showsModel() const { return model != nullptr; }
     // The objects that a click, Tab and Shift+Tab choose from, counted from
     // 0: the built-in scene's house and tree, or a model's meshes in the
@@ -116,6 +123,9 @@ private slots:
     void onOutlineMethodToggled();
     void onOutlineWidthStepped(int pixels);
     void onSplitToggled();
+    void onModelOpened(std::shared_ptr<const ModelData> opened, const QString &path);
+    void openFileDialog();
+    void onCancelRequested();
 
 protected:
     bool event(QEvent *event) override;
@@ -128,6 +138,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // A model file dropped on the window opens.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -174,6 +187,9 @@ private:
     std::shared_ptr<const ModelData> model;
     QString modelFile;
     std::optional<ModelFraming> modelFraming;
+    ModelOpener opener;
+    // What the command line asked to select in the model being opened.
+    QString pendingSelection;
     std::unique_ptr<ModelScene> modelScene;
     // Every pass over the whole screen draws this one triangle.
     ScreenTriangle screenTriangle;

@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/HeldMessages.h"
+#include "cli/ModelArgument.h"
 #include "model/ImportWorker.h"
 #include "render/FramebufferLimit.h"
 
@@ -124,11 +125,19 @@ int main(int argc, char *argv[])
     widget.showView(settings.view);
     widget.selectObject(settings.houseSelected);
     widget.setOutlineStyle(settings.outline);
+    const bool runEndsByItself =
+        run == CommandLine::Run::Capture || run == CommandLine::Run::Benchmark;
+    if (runEndsByItself && !settings.modelFile.isEmpty() &&
+        !ModelArgument::showBeforeRun(widget, settings))
+        return 2;
 
     if (run == CommandLine::Run::Capture)
         return CaptureRun(widget, settings.captureFile, settings.captureFormat).exec();
     if (run == CommandLine::Run::Benchmark)
         return BenchmarkRun(widget, settings.benchmarkSeconds, settings.benchmarkOutput).exec();
     widget.show();
+    // The window shows the scene at once, and the model once it is read.
+    if (!settings.modelFile.isEmpty())
+        widget.openModel(settings.modelFile, settings.selection);
     return application->exec();
 }

@@ -85,4 +85,3 @@ private:
     QString waitedProblem;
 };
 
-Q_DECLARE_METATYPE(std::shared_ptr<ModelData>)

@@ -2,10 +2,12 @@
 
 #include <QImage>
 #include <QMatrix4x4>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVector3D>
 #include <QVector4D>
+#include <memory>
 #include <vector>
 
 // A model read from a file, in the viewer's axes (Y up, metres), ready to
@@ -56,3 +58,6 @@ struct ModelData
     QVector3D minimum;
     QVector3D maximum;
 };
+
+// Signals carry a model from the import to the window by pointer.
+Q_DECLARE_METATYPE(std::shared_ptr<ModelData>)
