@@ -21,7 +21,7 @@ fi
 build="$project_root/build/release"
 logs="$build/performance"
 models="$logs/models"
-mkdir -p "$logs"
+mkdir -p "$logs" "$log_dir"
 cd "$project_root"
 quietly "Configuring the release build" "$log_dir/configure-release.log" cmake --preset release
 quietly "Building the viewer and the measuring tools" "$log_dir/build-compare-f3d.log" \
