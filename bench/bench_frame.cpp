@@ -12,6 +12,8 @@
 // reaches both sides of a ratio alike; the closing table compares medians.
 // Run under an X server.
 #include "BaselineWidget.h"
+#include "CollectingReporter.h"
+#include "FrameTiming.h"
 #include "app/Widget.h"
 
 #include <QApplication>
@@ -22,12 +24,14 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+using FrameTiming::frameCpuMs;
+using FrameTiming::showFrame;
 
 class ViewerWidget : public Widget
 {
@@ -48,13 +52,6 @@ const std::vector<int64_t> outlineWidths = {2, 8, 32, 64};
 ViewerWidget *viewer = nullptr;
 BaselineWidget *baseline = nullptr;
 
-double processCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Only the measured window is shown, so no other window covers it or shares
 // the X server's attention.
 bool showOnly(QWidget *shown, QWidget *hidden, const benchmark::State &state)
@@ -65,22 +62,6 @@ bool showOnly(QWidget *shown, QWidget *hidden, const benchmark::State &state)
     const bool exposed = QTest::qWaitForWindowExposed(shown);
     QTest::qWait(50);
     return exposed;
-}
-
-// repaint() leaves a top-level QOpenGLWidget's texture as it was; the update
-// request is the path every real frame takes. The swap waits for llvmpipe.
-void showFrame(QWidget *widget)
-{
-    widget->update();
-    QCoreApplication::sendPostedEvents(widget, QEvent::UpdateRequest);
-}
-
-// The CPU time that one frame takes, in milliseconds.
-template <typename Frame> double frameCpuMs(Frame frame)
-{
-    const double start = processCpuMs();
-    frame();
-    return processCpuMs() - start;
 }
 
 benchmark::Counter perFrame(double totalMs)
@@ -185,45 +166,6 @@ void BM_OutlineMethodFrames(benchmark::State &state)
     state.counters["shell_cpu_ms"] = perFrame(shellTotal);
     state.counters["screen_space_cpu_ms"] = perFrame(screenSpaceTotal);
 }
-
-// Keeps every repetition's counters, by benchmark, window size and counter.
-class CollectingReporter : public benchmark::ConsoleReporter
-{
-public:
-    // Plain text: the output usually goes to a log or a pipe.
-    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                for (const auto &counter : run.counters)
-                    samples[key(run.run_name.function_name, run.run_name.args, counter.first)]
-                        .push_back(counter.second);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double median(const std::string &function, const std::string &args,
-                  const std::string &counter) const
-    {
-        const auto found = samples.find(key(function, args, counter));
-        if (found == samples.end() || found->second.empty())
-            return 0.0;
-        std::vector<double> values = found->second;
-        std::sort(values.begin(), values.end());
-        const std::size_t middle = values.size() / 2;
-        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-    }
-
-private:
-    static std::string key(const std::string &function, const std::string &args,
-                           const std::string &counter)
-    {
-        return function + "/" + args + ":" + counter;
-    }
-
-    std::map<std::string, std::vector<double>> samples;
-};
 
 void printRow(const std::string &metric, double value, double baseline, const char *target)
 {

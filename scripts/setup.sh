@@ -34,6 +34,9 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file lintian
 )
 
+# What scripts/compare-f3d.sh measures the viewer against.
+comparison_packages=(f3d)
+
 # What making the Debian package needs on top (preset package): CPack finds
 # the executable with file and its libraries' packages with dpkg-shlibdeps.
 package_packages=(dpkg-dev file)
