@@ -37,21 +37,26 @@ QString noTriangles()
 
 QMatrix4x4 toQt(const aiMatrix4x4 &m)
 {
-    return QMatrix4x4(m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4,
-                      m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4);
+    // clang-format off
+    return QMatrix4x4(m.a1, m.a2, m.a3, m.a4,
+                      m.b1, m.b2, m.b3, m.b4,
+                      m.c1, m.c2, m.c3, m.c4,
+                      m.d1, m.d2, m.d3, m.d4);
+    // clang-format on
 }
 
 // Z up to the viewer's Y up: (x, y, z) -> (x, z, -y).
 QMatrix4x4 zUpToYUp()
 {
-    return QMatrix4x4(1, 0, 0, 0,
-                      0, 0, 1, 0,
+    // clang-format off
+    return QMatrix4x4(1,  0, 0, 0,
+                      0,  0, 1, 0,
                       0, -1, 0, 0,
-                      0, 0, 0, 1);
+                      0,  0, 0, 1);
+    // clang-format on
 }
 
-template <typename T>
-bool metadataValue(const aiMetadata *metadata, const char *key, T &value)
+template <typename T> bool metadataValue(const aiMetadata *metadata, const char *key, T &value)
 {
     return metadata && metadata->Get(key, value);
 }
@@ -112,6 +117,18 @@ QMatrix4x4 conversionFor(ModelSniffer::Kind kind, const aiScene &scene)
     }
 }
 
+// A mesh with a vertex of its own for every corner of every face, as assimp
+// reads STL and OBJ.
+bool hasTriangleSoup(const aiScene &scene)
+{
+    for (unsigned int index = 0; index < scene.mNumMeshes; ++index) {
+        const aiMesh &mesh = *scene.mMeshes[index];
+        if (mesh.mNumFaces > 1 && mesh.mNumVertices >= 3 * mesh.mNumFaces)
+            return true;
+    }
+    return false;
+}
+
 // Assimp's message in one line, without the file's name, which the caller
 // adds.
 QString assimpProblem(const char *error, const QStringList &names)
@@ -144,11 +161,11 @@ QVector4D baseColorOf(const aiMaterial &material)
 QString baseColorTextureOf(const aiMaterial &material)
 {
     aiString path;
-    if (material.GetTextureCount(aiTextureType_BASE_COLOR) > 0
-        && material.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS && path.length > 0)
+    if (material.GetTextureCount(aiTextureType_BASE_COLOR) > 0 &&
+        material.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS && path.length > 0)
         return QString::fromUtf8(path.C_Str());
-    if (material.GetTextureCount(aiTextureType_DIFFUSE) > 0
-        && material.GetTexture(aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS && path.length > 0)
+    if (material.GetTextureCount(aiTextureType_DIFFUSE) > 0 &&
+        material.GetTexture(aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS && path.length > 0)
         return QString::fromUtf8(path.C_Str());
     return {};
 }
@@ -219,10 +236,12 @@ void growBounds(ModelData &model, const ModelData::Mesh &mesh, bool first)
             model.minimum = model.maximum = p;
             continue;
         }
-        model.minimum = QVector3D(std::min(model.minimum.x(), p.x()), std::min(model.minimum.y(), p.y()),
-                                  std::min(model.minimum.z(), p.z()));
-        model.maximum = QVector3D(std::max(model.maximum.x(), p.x()), std::max(model.maximum.y(), p.y()),
-                                  std::max(model.maximum.z(), p.z()));
+        model.minimum =
+            QVector3D(std::min(model.minimum.x(), p.x()), std::min(model.minimum.y(), p.y()),
+                      std::min(model.minimum.z(), p.z()));
+        model.maximum =
+            QVector3D(std::max(model.maximum.x(), p.x()), std::max(model.maximum.y(), p.y()),
+                      std::max(model.maximum.z(), p.z()));
     }
 }
 
@@ -335,22 +354,28 @@ std::unique_ptr<ModelData> ModelImporter::read(const QString &path, QString *pro
     Assimp::Importer importer;
     importer.SetIOHandler(new ModelFileSystem(assimpPath, absolute, fileSizeLimit));
     importer.SetProgressHandler(new ImportProgress(progress, assimpShare));
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
+                                aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-    const unsigned int steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate
-        | aiProcess_SortByPType | aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices;
+    const unsigned int steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate |
+                               aiProcess_SortByPType | aiProcess_GenSmoothNormals;
     const aiScene *scene = importer.ReadFile(assimpPath, steps);
+    // Joining costs more than reading on a large indexed mesh (glTF's, PLY's,
+    // three times the time and memory on a million triangles), where it finds
+    // nothing to join: only triangle soup (STL, OBJ) is joined.
+    if (scene && hasTriangleSoup(*scene))
+        scene = importer.ApplyPostProcessing(aiProcess_JoinIdenticalVertices);
     if (!scene) {
         // SortByPType removed every mesh: points and lines only.
         if (std::strstr(importer.GetErrorString(), "No meshes remaining")) {
             *problem = noTriangles();
             return nullptr;
         }
-        *problem = QStringLiteral("the %1 file does not read: %2")
-                       .arg(ModelSniffer::name(sniffed.kind),
-                            assimpProblem(importer.GetErrorString(),
-                                          {QString::fromStdString(assimpPath), absolute, path,
-                                           info.fileName()}));
+        *problem =
+            QStringLiteral("the %1 file does not read: %2")
+                .arg(ModelSniffer::name(sniffed.kind),
+                     assimpProblem(importer.GetErrorString(), {QString::fromStdString(assimpPath),
+                                                               absolute, path, info.fileName()}));
         return nullptr;
     }
 

@@ -1,12 +1,13 @@
 #include "model/PackedModel.h"
 
+#include "model/PositionGroups.h"
+
 #include <QMatrix3x3>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
 
 namespace {
 
@@ -27,44 +28,24 @@ QVector3D direction(const QMatrix3x3 &normalMatrix, const float *vector)
 // at four units, where faces meet at needle angles.
 constexpr float longestShellStep = 4.0f;
 
-using PositionKey = std::array<quint32, 3>;
-
-struct PositionHash
-{
-    std::size_t operator()(const PositionKey &key) const
-    {
-        return (std::size_t(key[0]) * 73856093u) ^ (std::size_t(key[1]) * 19349663u) ^
-               (std::size_t(key[2]) * 83492791u);
-    }
-};
-
-PositionKey keyOf(const float *position)
-{
-    PositionKey key;
-    std::memcpy(key.data(), position, sizeof key);
-    return key;
-}
-
 // Per vertex, the length of its shell step.
 std::vector<float> shellSteps(const ModelData::Mesh &mesh)
 {
     const std::size_t vertices = mesh.positions.size() / 3;
-    std::unordered_map<PositionKey, float, PositionHash> leastLean;
-    leastLean.reserve(vertices);
+    const PositionGroups groups(mesh.positions);
+    const std::vector<std::uint32_t> &groupOf = groups.ofVertices();
+    std::vector<float> leastLean(groups.count(), 1.0f);
     std::vector<float> lean(vertices);
     for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
         const QVector3D normal(mesh.normals[3 * vertex], mesh.normals[3 * vertex + 1],
                                mesh.normals[3 * vertex + 2]);
         const QVector3D shell(mesh.shellNormals[3 * vertex], mesh.shellNormals[3 * vertex + 1],
                               mesh.shellNormals[3 * vertex + 2]);
-        lean[vertex] = QVector3D::dotProduct(normal.normalized(), shell.normalized());
-        const auto [entry, added] =
-            leastLean.emplace(keyOf(&mesh.positions[3 * vertex]), lean[vertex]);
-        if (!added)
-            entry->second = qMin(entry->second, lean[vertex]);
+        float &least = leastLean[groupOf[vertex]];
+        least = qMin(least, QVector3D::dotProduct(normal.normalized(), shell.normalized()));
     }
     for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
-        const float least = leastLean[keyOf(&mesh.positions[3 * vertex])];
+        const float least = leastLean[groupOf[vertex]];
         lean[vertex] = least > 1.0f / longestShellStep ? 1.0f / least : longestShellStep;
     }
     return lean;

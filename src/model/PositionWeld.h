@@ -7,9 +7,8 @@
 // split normals for lighting, while the shell, extruded along these, stays
 // closed: a flat cube's corner moves out along its diagonal.
 //
-// A hash weld on the positions' bits (+0 and -0 counted as one), linear in
-// the vertex count; exact equality, as the shell needs only the vertices
-// that coincide to move together.
+// Exact equality (PositionGroups), as the shell needs only the vertices that
+// coincide to move together.
 class PositionWeld
 {
 public:
