@@ -1,5 +1,6 @@
 // The help fits the window it shows in: every heading, input and effect laid
-// out whole, inside the window, off the caption and the split's labels,
+// out whole, each row once and in order under its device's heading, inside
+// the window, off the caption and the split's labels,
 // without overlap and at a legible size, and painted where the layout says;
 // a window too small for that shows one note instead.
 #include "app/ControlsHelp.h"
@@ -75,11 +76,34 @@ QString joined(const Layout &layout, Role role, int row)
     return lines.join(' ');
 }
 
+bool startsDevice(int row)
+{
+    const QVector<ControlsHelp::Row> &rows = ControlsHelp::rows();
+    return row == 0 || rows[row].device != rows[row - 1].device;
+}
+
+// The heading that belongs over `row`: its device's name over the device's
+// first row, the continued heading over any other.
+QString headingFor(int row)
+{
+    const QString &device = ControlsHelp::rows()[row].device;
+    return startsDevice(row) ? device : ControlsHelp::continuedHeading(device);
+}
+
+bool isContinued(const Text &heading)
+{
+    const int row = heading.row;
+    return row > 0 && row < ControlsHelp::rows().size() && !startsDevice(row) &&
+           heading.text == headingFor(row);
+}
+
+// The headings but those of a device's rows going on in another column,
+// which misplacedHeading() checks instead.
 QStringList headings(const Layout &layout)
 {
     QStringList headings;
     for (const Text &text : layout.texts) {
-        if (text.role == Role::Heading)
+        if (text.role == Role::Heading && !isContinued(text))
             headings << text.text;
     }
     headings.sort();
@@ -95,6 +119,77 @@ QStringList devices()
     }
     devices.sort();
     return devices;
+}
+
+// The topmost line of the row's input, where the row starts; none where the
+// row has no input.
+const Text *rowStart(const Layout &layout, int row)
+{
+    const Text *start = nullptr;
+    for (const Text &text : layout.texts) {
+        if (text.role == Role::Input && text.row == row &&
+            (!start || text.topLeft.y() < start->topLeft.y()))
+            start = &text;
+    }
+    return start;
+}
+
+// The nearest heading above `line` in its column, which it reads under.
+const Text *headingAbove(const Layout &layout, const Text &line)
+{
+    const Text *nearest = nullptr;
+    for (const Text &text : layout.texts) {
+        if (text.role == Role::Heading && text.topLeft.x() == line.topLeft.x() &&
+            text.topLeft.y() < line.topLeft.y() &&
+            (!nearest || text.topLeft.y() > nearest->topLeft.y()))
+            nearest = &text;
+    }
+    return nearest;
+}
+
+bool readsBefore(const Text &earlier, const Text &later)
+{
+    if (earlier.topLeft.x() != later.topLeft.x())
+        return earlier.topLeft.x() < later.topLeft.x();
+    return earlier.topLeft.y() < later.topLeft.y();
+}
+
+// Every row in the order of rows(), down each column and on into the next,
+// under a heading of its own device; the first that is not, or an empty
+// string.
+QString misfiledRow(const Layout &layout)
+{
+    const Text *previous = nullptr;
+    for (int row = 0; row < ControlsHelp::rows().size(); ++row) {
+        const Text *start = rowStart(layout, row);
+        const QString name = QStringLiteral("row %1").arg(row);
+        if (!start)
+            return name + " has no input";
+        if (previous && !readsBefore(*previous, *start))
+            return name + " reads before the row above it";
+        const Text *heading = headingAbove(layout, *start);
+        const QString &device = ControlsHelp::rows()[row].device;
+        if (!heading ||
+            (heading->text != device && heading->text != ControlsHelp::continuedHeading(device)))
+            return name + " is not under a heading of its device";
+        previous = start;
+    }
+    return QString();
+}
+
+// Every heading right above the row it names, and as headingFor() that row;
+// the first that is not, or an empty string.
+QString misplacedHeading(const Layout &layout)
+{
+    for (const Text &heading : layout.texts) {
+        if (heading.role != Role::Heading)
+            continue;
+        const Text *start = rowStart(layout, heading.row);
+        if (!start || headingAbove(layout, *start) != &heading ||
+            heading.text != headingFor(heading.row))
+            return '"' + heading.text + "\" is not right above the row it names";
+    }
+    return QString();
 }
 
 // Every line's box inside the window, clear of `keepClear` and of every
@@ -214,6 +309,8 @@ void ControlsHelpTest::laysOutTheWholeTable()
     const Layout layout = ControlsHelp::layout(area, keepClear);
 
     QCOMPARE(headings(layout), devices());
+    const QString misfiled = misfiledRow(layout) + misplacedHeading(layout);
+    QVERIFY2(misfiled.isEmpty(), qPrintable(misfiled));
     for (int row = 0; row < ControlsHelp::rows().size(); ++row) {
         QCOMPARE(joined(layout, Role::Input, row), ControlsHelp::rows()[row].input);
         QCOMPARE(joined(layout, Role::Effect, row), ControlsHelp::rows()[row].effect);

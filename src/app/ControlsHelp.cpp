@@ -111,12 +111,18 @@ private:
     mutable QHash<QString, WrapSteps> wraps;
 };
 
-// The rows of one device, which stay together under their heading.
+// The rows of one device under its heading; or, where a device's rows go on
+// in the next column, the part of them in one column.
 struct Group
 {
     int first;
     int count;
 };
+
+// Where a device's rows part between two columns, each part keeps this many
+// rows at least: a lone row under a repeated heading reads as a device of
+// its own.
+constexpr int minRowsParted = 2;
 
 QVector<Group> deviceGroups()
 {
@@ -130,9 +136,49 @@ QVector<Group> deviceGroups()
     return groups;
 }
 
-const QString &deviceOf(const Group &group)
+bool startsDevice(int row)
 {
-    return ControlsHelp::rows()[group.first].device;
+    const QVector<Row> &rows = ControlsHelp::rows();
+    return row == 0 || rows[row].device != rows[row - 1].device;
+}
+
+// A device's rows carried on from the column before repeat its heading, so
+// that no row reads as the device above it.
+QString headingOf(const Group &group)
+{
+    const QString &device = ControlsHelp::rows()[group.first].device;
+    return startsDevice(group.first) ? device : ControlsHelp::continuedHeading(device);
+}
+
+// The device groups' rows from `first` up to `end`, a group cut where the
+// range cuts it.
+QVector<Group> groupsBetween(int first, int end)
+{
+    QVector<Group> parts;
+    for (const Group &group : deviceGroups()) {
+        const int from = qMax(first, group.first);
+        const int to = qMin(end, group.first + group.count);
+        if (from < to)
+            parts.append({from, to - from});
+    }
+    return parts;
+}
+
+// The rows the second of two columns may start at: each group's first row,
+// and with `partGroups` also a row inside a group that leaves both of its
+// parts `minRowsParted` rows.
+QVector<int> secondColumnStarts(bool partGroups)
+{
+    QVector<int> starts;
+    for (const Group &group : deviceGroups()) {
+        if (group.first > 0)
+            starts.append(group.first);
+        if (!partGroups)
+            continue;
+        for (int rows = minRowsParted; rows <= group.count - minRowsParted; ++rows)
+            starts.append(group.first + rows);
+    }
+    return starts;
 }
 
 // Greedy word wrap; a word wider than `width` gets a line of its own, so
@@ -216,7 +262,7 @@ public:
     {
         int width = column.inputWidth + spacing.cellGap + column.effectWidth;
         for (const Group &group : column.groups)
-            width = qMax(width, fonts.headingAdvance(deviceOf(group)));
+            width = qMax(width, fonts.headingAdvance(headingOf(group)));
         return width;
     }
 
@@ -336,7 +382,7 @@ void placeColumn(Layout &layout, const ColumnMeasure &measure, const Column &col
     const Fonts &fonts = measure.fonts;
     const int effectX = topLeft.x() + column.inputWidth + measure.spacing.cellGap;
     for (const Group &group : column.groups) {
-        layout.texts.append({deviceOf(group), topLeft, Role::Heading, group.first});
+        layout.texts.append({headingOf(group), topLeft, Role::Heading, group.first});
         topLeft.ry() += measure.headingHeight();
         for (int row = group.first; row < group.first + group.count; ++row) {
             const int height = measure.rowHeight(column, row);
@@ -378,17 +424,18 @@ std::optional<Layout> asTable(const Fonts &fonts, const QRect &free)
     return placed(measure, {measure.unwrapped(deviceGroups())}, free);
 }
 
-// Two columns no taller than `maxHeight`, split between device groups where
-// the pair is narrowest; none when even that pair is wider than `maxWidth`.
-std::optional<QVector<Column>> narrowestPair(const ColumnMeasure &measure, int maxWidth,
-                                             int maxHeight)
+// Two columns no taller than `maxHeight`, the second starting at the one of
+// `starts` where the pair is narrowest; none when even that pair is wider
+// than `maxWidth`.
+std::optional<QVector<Column>>
+narrowestPair(const ColumnMeasure &measure, const QVector<int> &starts, int maxWidth, int maxHeight)
 {
-    const QVector<Group> groups = deviceGroups();
+    const int rowCount = ControlsHelp::rows().size();
     std::optional<QVector<Column>> best;
     int bestWidth = maxWidth;
-    for (int split = 1; split < groups.size(); ++split) {
-        const auto left = measure.narrowest(groups.mid(0, split), maxHeight);
-        const auto right = measure.narrowest(groups.mid(split), maxHeight);
+    for (const int start : starts) {
+        const auto left = measure.narrowest(groupsBetween(0, start), maxHeight);
+        const auto right = measure.narrowest(groupsBetween(start, rowCount), maxHeight);
         if (!left || !right)
             continue;
         const QVector<Column> columns = {*left, *right};
@@ -402,21 +449,23 @@ std::optional<QVector<Column>> narrowestPair(const ColumnMeasure &measure, int m
 }
 
 // The device groups in two columns with their cells wrapped, as short as
-// the width allows: spare width goes to fewer wrapped lines.
-std::optional<Layout> asColumns(const Fonts &fonts, const QRect &free)
+// the width allows: spare width goes to fewer wrapped lines. With
+// `partGroups` a device's rows may go on in the second column.
+std::optional<Layout> inColumns(const Fonts &fonts, const QRect &free, bool partGroups)
 {
     const ColumnMeasure measure(fonts, columnsSpacing(fonts.text.pixelSize()));
+    const QVector<int> starts = secondColumnStarts(partGroups);
     const int padding = measure.spacing.padding;
     const int maxWidth = free.width() - 2 * padding;
     int height = free.height() - 2 * padding;
-    std::optional<QVector<Column>> best = narrowestPair(measure, maxWidth, height);
+    std::optional<QVector<Column>> best = narrowestPair(measure, starts, maxWidth, height);
     if (!best)
         return std::nullopt;
     // A taller pair is never wider, so halve the range of heights.
     int tooShort = -1;
     while (height - tooShort > 1) {
         const int middle = (tooShort + height) / 2;
-        if (const auto columns = narrowestPair(measure, maxWidth, middle)) {
+        if (const auto columns = narrowestPair(measure, starts, maxWidth, middle)) {
             best = columns;
             height = middle;
         } else {
@@ -424,6 +473,18 @@ std::optional<Layout> asColumns(const Fonts &fonts, const QRect &free)
         }
     }
     return placed(measure, *best, free);
+}
+
+std::optional<Layout> asColumns(const Fonts &fonts, const QRect &free)
+{
+    return inColumns(fonts, free, false);
+}
+
+// Only where whole groups fit in no column pair: a device read across two
+// columns is harder to take in at a glance.
+std::optional<Layout> asPartedColumns(const Fonts &fonts, const QRect &free)
+{
+    return inColumns(fonts, free, true);
 }
 
 // The note's panel centred in `free`.
@@ -543,6 +604,11 @@ const QVector<ControlsHelp::Row> &ControlsHelp::rows()
     return table;
 }
 
+QString ControlsHelp::continuedHeading(const QString &device)
+{
+    return QStringLiteral("%1 (continued)").arg(device);
+}
+
 ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect> &keepClear)
 {
     const QVector<QRect> frees = freeAreas(area, keepClear);
@@ -551,7 +617,7 @@ ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect
     std::vector<Fonts> sizes;
     for (int pixelSize = normalPixelSize; pixelSize >= legiblePixelSize; --pixelSize)
         sizes.emplace_back(pixelSize);
-    for (const auto arrange : {asTable, asColumns}) {
+    for (const auto arrange : {asTable, asColumns, asPartedColumns}) {
         for (const Fonts &fonts : sizes) {
             for (const QRect &free : frees) {
                 if (const std::optional<Layout> fitted = arrange(fonts, free))

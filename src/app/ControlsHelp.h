@@ -43,8 +43,8 @@ public:
         QString text;
         QPoint topLeft;
         Role role;
-        // The index in rows() of the line's row; for a heading, its group's
-        // first row; -1 for the note.
+        // The index in rows() of the line's row; for a heading, the first
+        // row under it; -1 for the note.
         int row;
     };
 
@@ -60,10 +60,13 @@ public:
     };
 
     static const QVector<Row> &rows();
+    // The heading over a device's rows where they go on in the next column.
+    static QString continuedHeading(const QString &device);
 
     // Where each line goes in `area`, in logical pixels, kept off every box
     // of `keepClear`: the one-column table at the largest size that fits,
-    // else two columns of device groups with wrapped cells, else the note.
+    // else two columns of device groups with wrapped cells, else two columns
+    // with a device's rows going on in the second, else the note.
     static Layout layout(const QRect &area, const QVector<QRect> &keepClear = {});
     // Paints layout(area, keepClear) on a dark panel.
     void paint(QPainter &painter, const QRect &area, const QVector<QRect> &keepClear = {});
