@@ -180,6 +180,8 @@ private slots:
     void badInputStopsWithOneLine();
     void captureEqualsTheWindow_data();
     void captureEqualsTheWindow();
+    void modelThatCannotBeShownEndsTheRun_data();
+    void modelThatCannotBeShownEndsTheRun();
     void benchmarkPrintsAndWritesTheFrames_data();
     void benchmarkPrintsAndWritesTheFrames();
     void benchmarkEndsWhileItsWindowIsUnmapped();
@@ -207,6 +209,9 @@ private:
         return QDir(files.path()).entryList({name + QLatin1Char('*')}, QDir::Files);
     }
 
+    // A model of two named triangles, side by side, facing the start view.
+    QString twoTriangles() const;
+
     std::unique_ptr<XvfbServer> server;
     std::unique_ptr<MappedWindows> watcher;
     QTemporaryDir files;
@@ -215,6 +220,15 @@ private:
 void CommandLineRunTest::initTestCase()
 {
     QVERIFY(files.isValid());
+    QFile model(twoTriangles());
+    QVERIFY(model.open(QIODevice::WriteOnly));
+    model.write("o First\nv -1 0 0\nv 0 0 0\nv -0.5 1 0\nf 1 2 3\n"
+                "o Second\nv 0.2 0 0\nv 1.2 0 0\nv 0.7 1 0\nf 4 5 6\n");
+    model.close();
+    QFile noise(files.filePath(QStringLiteral("noise.glb")));
+    QVERIFY(noise.open(QIODevice::WriteOnly));
+    noise.write(QByteArray("\x93\x17\xfe\x01 glTX \x00\x42 nothing of a model", 30));
+    noise.close();
     server = std::make_unique<XvfbServer>(QSize(1280, 1024));
     QVERIFY2(server->isRunning(), qPrintable(server->error()));
     qputenv("DISPLAY", server->display().toLatin1());
@@ -363,6 +377,60 @@ void CommandLineRunTest::captureEqualsTheWindow_data()
         << QStringList{"QT_SCALE_FACTOR=2"} << QSize(600, 500);
     QTest::newRow("split, tree") << QStringList{"--outline", "split", "--select", "tree"}
                                  << QStringList() << start;
+    // The window shows the built-in scene until the model is read.
+    QTest::newRow("a model, its second object by name")
+        << QStringList{twoTriangles(), "--select", "Second"} << QStringList() << start;
+    QTest::newRow("a model, screen-space, by number")
+        << QStringList{twoTriangles(), "--select", "1", "--outline", "screen"} << QStringList()
+        << start;
+}
+
+QString CommandLineRunTest::twoTriangles() const
+{
+    return files.filePath(QStringLiteral("two triangles.obj"));
+}
+
+void CommandLineRunTest::modelThatCannotBeShownEndsTheRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+
+    const QString capture = files.filePath(QStringLiteral("refused.png"));
+    const QString benchmark = files.filePath(QStringLiteral("refused.json"));
+    const QString noise = files.filePath(QStringLiteral("noise.glb"));
+    const QString missing = files.filePath(QStringLiteral("missing.glb"));
+    QTest::newRow("random bytes, captured")
+        << QStringList{noise, "--capture", capture}
+        << QStringLiteral("cannot open \"%1\": not a model").arg(noise);
+    QTest::newRow("random bytes, benchmarked")
+        << QStringList{"--benchmark", "1", "--benchmark-output", benchmark, noise}
+        << QStringLiteral("cannot open \"%1\": not a model").arg(noise);
+    QTest::newRow("no such file") << QStringList{missing, "--capture", capture}
+                                  << QStringLiteral("cannot open \"%1\"").arg(missing);
+    QTest::newRow("a folder") << QStringList{files.path(), "--capture", capture}
+                              << QStringLiteral("cannot open \"%1\"").arg(files.path());
+    QTest::newRow("no such object")
+        << QStringList{twoTriangles(), "--select", "Third", "--capture", capture}
+        << QStringLiteral("no object \"Third\"");
+    QTest::newRow("a number past the objects")
+        << QStringList{twoTriangles(), "--select", "3", "--capture", capture}
+        << QStringLiteral("1 to 2");
+}
+
+// Status 2 and one line before any window or file, as for a bad option.
+void CommandLineRunTest::modelThatCannotBeShownEndsTheRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const Finished finished = run(arguments);
+    QCOMPARE(finished.status, 2);
+    QVERIFY2(isOneLine(finished.errors), qPrintable(finished.errors));
+    QVERIFY2(finished.errors.startsWith(QStringLiteral("stencil-outlining: ")) &&
+                 finished.errors.contains(named),
+             qPrintable(finished.errors));
+    QCOMPARE(finished.output, QString());
+    QCOMPARE(watcher->newlyMapped(), 0);
+    QCOMPARE(filesStartingWith(QStringLiteral("refused")), QStringList());
 }
 
 void CommandLineRunTest::captureEqualsTheWindow()
@@ -383,7 +451,7 @@ void CommandLineRunTest::captureEqualsTheWindow()
                                      QStringLiteral("XDG_RUNTIME_DIR=") + files.path()} +
                              settings,
                          {}, arguments));
-    const QString window = xwindow::find(ViewerWindow::titlePattern());
+    const QString window = xwindow::find(ViewerWindow::titleWithAnyModelPattern());
     QVERIFY2(!window.isEmpty(), qPrintable(viewer.fate()));
     // The first frames may show less; the window must come to show the capture.
     const QImage shown = xwindow::awaited([&] { return xwindow::grab(window); },

@@ -68,6 +68,11 @@ public:
     {
         return QStringLiteral("^Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$");
     }
+    // The title with a model's file name before it too.
+    static QString titleWithAnyModelPattern()
+    {
+        return QStringLiteral("Stencil Outlining\\. OpenGL 3\\.3, Qt5, Quorrel$");
+    }
 };
 
 // The window on an X server of the test's own, at scale 1. Makes this
