@@ -227,7 +227,8 @@ void CommandLineRunTest::initTestCase()
     model.close();
     QFile noise(files.filePath(QStringLiteral("noise.glb")));
     QVERIFY(noise.open(QIODevice::WriteOnly));
-    noise.write(QByteArray("\x93\x17\xfe\x01 glTX \x00\x42 nothing of a model", 30));
+    noise.write(QByteArray::fromHex("9317fe01") + " glTX " + QByteArray::fromHex("0042") +
+                " nothing of a model");
     noise.close();
     server = std::make_unique<XvfbServer>(QSize(1280, 1024));
     QVERIFY2(server->isRunning(), qPrintable(server->error()));

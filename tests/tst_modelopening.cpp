@@ -111,7 +111,7 @@ void ModelOpeningTest::brokenFileLeavesTheSceneWithOneLine_data()
     const QByteArray glb = cube.readAll();
     QTest::newRow("empty") << QByteArray() << "empty";
     QTest::newRow("truncated") << glb.left(glb.size() / 2) << "cut short";
-    QTest::newRow("random bytes") << QByteArray("\x13\x98\x01\xfe\x7f\x00\x42\x99 not a model", 22)
+    QTest::newRow("random bytes") << QByteArray::fromHex("1398" "01fe" "7f00" "4299") + " not a model"
                                   << "not a model this viewer reads";
 }
 

@@ -105,11 +105,26 @@ bool allowWhen(const Filter &filter, const char *name, Conditions... conditions)
 // Files open for reading only: no writing, creating or truncating.
 constexpr scmp_datum_t writingFlags = O_ACCMODE | O_CREAT | O_TRUNC;
 
+// The sanitizers test whether memory can be read (for a type check, a
+// report) by writing it to a pipe of their own; in those builds alone, for
+// the tests, the importer may make pipes and write them.
+bool addSanitizerRules(const Filter &filter)
+{
+#ifdef VIEWER_SANITIZED
+    return allow(filter, "pipe") && allow(filter, "pipe2") && allow(filter, "write");
+#else
+    Q_UNUSED(filter)
+    return true;
+#endif
+}
+
 bool addRules(const Filter &filter)
 {
     for (const char *name : alwaysAllowed)
         if (!allow(filter, name))
             return false;
+    if (!addSanitizerRules(filter))
+        return false;
     const auto self = scmp_datum_t(getpid());
     return allowWhen(filter, "open", SCMP_A1(SCMP_CMP_MASKED_EQ, writingFlags, 0)) &&
            allowWhen(filter, "openat", SCMP_A2(SCMP_CMP_MASKED_EQ, writingFlags, 0)) &&
