@@ -121,6 +121,15 @@ Input modifierAlone(Qt::Key key, Qt::KeyboardModifiers modifier)
     };
 }
 
+double meanGrey(const QImage &image, const QRect &area)
+{
+    double sum = 0.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / double(area.width() * area.height());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PoseChange)
@@ -464,8 +473,10 @@ void InputTest::helpShowsOverTheSceneUntilAKeyOrClick()
     const QImage start = view.grab();
     typeQuestionMark(&view.widget);
     const QImage help = view.grab();
-    const QPoint middle(help.width() / 2, help.height() / 2);
-    QVERIFY2(qGray(help.pixel(middle)) < qGray(start.pixel(middle)),
+    // Over a patch, not a pixel: a letter of the help may fall on any one pixel.
+    const QRect middle(help.width() * 9 / 20, help.height() * 9 / 20, help.width() / 10,
+                       help.height() / 10);
+    QVERIFY2(meanGrey(help, middle) < meanGrey(start, middle),
              "the help's panel does not darken the middle");
 
     dismissal(&view.widget);
