@@ -12,6 +12,7 @@
 // reaches both sides of a ratio alike; the closing table compares medians.
 // Run under an X server.
 #include "BaselineWidget.h"
+#include "BenchmarkArguments.h"
 #include "CollectingReporter.h"
 #include "FrameTiming.h"
 #include "app/Widget.h"
@@ -218,16 +219,6 @@ void printRatios(const CollectingReporter &reporter)
                      reporter.median("BM_PassViewFrames", "512/512", "frame_cpu_ms"), "-");
 }
 
-// Interleaved repetitions unless the command line says otherwise.
-std::vector<char *> withDefaults(int argc, char **argv)
-{
-    static char repetitions[] = "--benchmark_repetitions=7";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char *> arguments{argv[0], repetitions, interleaving};
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    return arguments;
-}
-
 } // namespace
 
 // Iteration counts follow wall time: the calling thread's CPU time misses
@@ -250,7 +241,7 @@ int main(int argc, char **argv)
     viewer = &viewerWidget;
     baseline = &baselineWidget;
 
-    std::vector<char *> arguments = withDefaults(argc, argv);
+    std::vector<char *> arguments = withInterleavedRepetitions(argc, argv, 7);
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     CollectingReporter reporter;

@@ -10,6 +10,7 @@
 // same run: each size against the one before, each object count against one
 // object, the import child against reading in the process.
 // Run under an X server.
+#include "BenchmarkArguments.h"
 #include "CollectingReporter.h"
 #include "FrameTiming.h"
 #include "GeneratedModels.h"
@@ -302,16 +303,6 @@ void printRatios(const CollectingReporter &reporter)
     printObjects(reporter, "BM_ModelMemory", "rss_growth_mib", "memory growth", "-");
 }
 
-// Interleaved repetitions unless the command line says otherwise.
-std::vector<char *> withDefaults(int argc, char **argv)
-{
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char *> arguments{argv[0], repetitions, interleaving};
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    return arguments;
-}
-
 bool showViewer(Widget &widget)
 {
     widget.resize(512, 512);
@@ -351,7 +342,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<char *> arguments = withDefaults(argc, argv);
+    std::vector<char *> arguments = withInterleavedRepetitions(argc, argv, 5);
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     CollectingReporter reporter;

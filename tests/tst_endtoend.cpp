@@ -13,6 +13,7 @@
 //                                            on its output of scale 2.
 #include "CameraPose.h"
 #include "Colours.h"
+#include "Expectations.h"
 #include "Masks.h"
 #include "Reported.h"
 #include "SceneLayout.h"
@@ -82,23 +83,6 @@ QStringList repeated(const QString &key, int times)
     for (int time = 0; time < times; ++time)
         keys << key;
     return keys;
-}
-
-// One thing a picture must show, named for the message that says it is
-// missing.
-struct Expectation
-{
-    QString what;
-    bool met;
-};
-
-QStringList unmet(std::initializer_list<Expectation> expectations)
-{
-    QStringList missing;
-    for (const Expectation &expectation : expectations)
-        if (!expectation.met)
-            missing << expectation.what;
-    return missing;
 }
 
 // How long a step waits for its picture: a loaded machine may take seconds

@@ -4,6 +4,7 @@
 // pick image, captured at the window's size, where object i is the colour
 // i + 1; the model's known layout tells which object is which.
 #include "Colours.h"
+#include "Expectations.h"
 #include "Masks.h"
 #include "ModelFiles.h"
 #include "Reported.h"
@@ -78,23 +79,6 @@ QImage objectPixels(const QImage &pick, int index)
 QPoint centreOf(const QImage &area)
 {
     return mask::innermost(mask::eroded(area, 3));
-}
-
-// One thing a picture must show, named for the message that says it is
-// missing.
-struct Expectation
-{
-    QString what;
-    bool met;
-};
-
-QStringList unmet(std::initializer_list<Expectation> expectations)
-{
-    QStringList missing;
-    for (const Expectation &expectation : expectations)
-        if (!expectation.met)
-            missing << expectation.what;
-    return missing;
 }
 
 // Most of the ring just outside `object` is orange: its band. Pixels near
