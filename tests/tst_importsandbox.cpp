@@ -102,7 +102,13 @@ void ImportSandboxTest::onlyWhatAnImporterNeedsIsAllowed_data()
     QTest::newRow("write standard error") << int(Probe::WriteStandardError) << 0;
     QTest::newRow("open for writing") << int(Probe::OpenForWriting) << EPERM;
     QTest::newRow("open to create") << int(Probe::OpenToCreate) << EPERM;
+#ifdef VIEWER_SANITIZED
+    // The sanitizers probe memory by writing it to a pipe of their own, which
+    // their builds' filter allows: any descriptor is written there.
+    QTest::newRow("write another descriptor, sanitized") << int(Probe::WriteOtherDescriptor) << 0;
+#else
     QTest::newRow("write another descriptor") << int(Probe::WriteOtherDescriptor) << EPERM;
+#endif
     QTest::newRow("create a socket") << int(Probe::CreateSocket) << EPERM;
     QTest::newRow("execute a program") << int(Probe::Execute) << EPERM;
     QTest::newRow("fork") << int(Probe::Fork) << EPERM;
