@@ -99,6 +99,15 @@ void ModelOpeningTest::opensAFileWithItsNameInTheTitle()
     QCOMPARE(view->widget.objectName(0), QStringLiteral("Cube"));
     QCOMPARE(view->widget.windowTitle(), QStringLiteral("cube.glb \u2014 ") + sceneTitle);
     QVERIFY(opener().message().isEmpty());
+    // The pick image's caption names no house nor tree, and its box is the one painted.
+    view->widget.showView(PassViews::View::PickImage);
+    const QVector<QRect> labels = view->probe().views().shownLabelAreas(view->widget.rect());
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first(), PassViews::captionArea(PassViews::View::PickImage, view->widget.rect(),
+                                                    OutlineStyle(), true));
+    QVERIFY(!PassViews::caption(PassViews::View::PickImage, OutlineStyle(), true)
+                 .contains(QStringLiteral("house")));
+    view->widget.showView(PassViews::View::Frame);
 }
 
 void ModelOpeningTest::brokenFileLeavesTheSceneWithOneLine_data()
@@ -111,7 +120,11 @@ void ModelOpeningTest::brokenFileLeavesTheSceneWithOneLine_data()
     const QByteArray glb = cube.readAll();
     QTest::newRow("empty") << QByteArray() << "empty";
     QTest::newRow("truncated") << glb.left(glb.size() / 2) << "cut short";
-    QTest::newRow("random bytes") << QByteArray::fromHex("1398" "01fe" "7f00" "4299") + " not a model"
+    QTest::newRow("random bytes") << QByteArray::fromHex("1398"
+                                                         "01fe"
+                                                         "7f00"
+                                                         "4299") +
+                                         " not a model"
                                   << "not a model this viewer reads";
 }
 

@@ -661,6 +661,7 @@ void Widget::showModel(std::shared_ptr<const ModelData> shown, const QString &fi
     }
     cameraRotator.frame(modelFraming->cameraFraming(aspectRatio()));
     select(0);
+    views.setModelShown(true);
     setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral(" \u2014 ") + sceneTitle);
     update();
 }
@@ -679,6 +680,7 @@ void Widget::showBuiltInScene()
     cameraRotator.frame(builtInFraming);
     updateProjection();
     select(0);
+    views.setModelShown(false);
     setWindowTitle(sceneTitle);
     update();
 }

@@ -156,7 +156,8 @@ void PassViews::drawWhereMarked()
 
 bool PassViews::hasCaption() const
 {
-    return captionShown && (showsSplitLabels() || !caption(shown, outlineStyle).isEmpty());
+    return captionShown &&
+           (showsSplitLabels() || !caption(shown, outlineStyle, modelShown).isEmpty());
 }
 
 // Every view that outlines shows the split; the pick image has no outline.
@@ -165,7 +166,7 @@ bool PassViews::showsSplitLabels() const
     return outlineStyle.split && shown != View::PickImage;
 }
 
-QString PassViews::caption(View view, const OutlineStyle &style)
+QString PassViews::caption(View view, const OutlineStyle &style, bool ofModel)
 {
     if (style.split) {
         switch (view) {
@@ -207,7 +208,8 @@ QString PassViews::caption(View view, const OutlineStyle &style)
     case View::Band:
         return QStringLiteral("4 · band: the shell where the stencil is not 1");
     case View::PickImage:
-        return QStringLiteral("5 · pick image: house red, tree green");
+        return ofModel ? QStringLiteral("5 · pick image: a colour per object")
+                       : QStringLiteral("5 · pick image: house red, tree green");
     case View::DistanceField:
         return QStringLiteral("6 · labels as their distance field");
     }
@@ -220,9 +222,9 @@ std::array<QString, 2> PassViews::splitLabels(const OutlineStyle &style)
             QStringLiteral("screen-space, %1 px").arg(style.width)};
 }
 
-QRect PassViews::captionArea(View view, const QRect &area, const OutlineStyle &style)
+QRect PassViews::captionArea(View view, const QRect &area, const OutlineStyle &style, bool ofModel)
 {
-    const QSize box = labelBoxSize(caption(view, style));
+    const QSize box = labelBoxSize(caption(view, style, ofModel));
     return QRect(
         QPoint(area.left() + captionMargin, area.bottom() - captionMargin - box.height() + 1), box);
 }
@@ -255,8 +257,8 @@ QVector<QRect> PassViews::shownLabelAreas(const QRect &area) const
     QVector<QRect> areas;
     if (!hasCaption())
         return areas;
-    if (!caption(shown, outlineStyle).isEmpty())
-        areas.append(captionArea(shown, area, outlineStyle));
+    if (!caption(shown, outlineStyle, modelShown).isEmpty())
+        areas.append(captionArea(shown, area, outlineStyle, modelShown));
     if (showsSplitLabels()) {
         for (const QRect &label : splitLabelAreas(area, outlineStyle, qRound(divider(area))))
             areas.append(label);
@@ -270,9 +272,9 @@ void PassViews::paintCaption(QPainter &painter, const QRect &area) const
         return;
     painter.save();
     painter.setFont(captionFont());
-    const QString text = caption(shown, outlineStyle);
+    const QString text = caption(shown, outlineStyle, modelShown);
     if (!text.isEmpty())
-        paintLabel(painter, captionArea(shown, area, outlineStyle), text);
+        paintLabel(painter, captionArea(shown, area, outlineStyle, modelShown), text);
     if (showsSplitLabels()) {
         // A logical pixel's width of the left half, ending where the right
         // half's first device column starts, marks where the methods meet.

@@ -54,11 +54,16 @@ public:
     // split frame, each half's method at the top of the half.
     void paintCaption(QPainter &painter, const QRect &area) const;
 
+    // Whether the views show a model's objects rather than the house and the
+    // tree, which the pick image's caption names by their colours.
+    void setModelShown(bool shown) { modelShown = shown; }
+
     // Empty for the frame outlined by the shell alone.
-    static QString caption(View view, const OutlineStyle &style = OutlineStyle());
+    static QString caption(View view, const OutlineStyle &style = OutlineStyle(),
+                           bool ofModel = false);
     // Where paintCaption() paints the view's caption, in logical pixels of `area`.
     static QRect captionArea(View view, const QRect &area,
-                             const OutlineStyle &style = OutlineStyle());
+                             const OutlineStyle &style = OutlineStyle(), bool ofModel = false);
     // Where paintCaption() paints the labels of a split frame's halves, left
     // then right, about the divider's logical column `divider` of `area`.
     static std::array<QRect, 2> splitLabelAreas(const QRect &area, const OutlineStyle &style,
@@ -83,6 +88,7 @@ private:
 
     View shown = View::Frame;
     bool captionShown = true;
+    bool modelShown = false;
     OutlineStyle outlineStyle;
     // Where the last frame drawn split, in device pixels; -1 before it and
     // while the frame is not split.
