@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
@@ -84,6 +85,7 @@ private slots:
     void init();
     void opensAnObjWrittenHere();
     void importNowWaitsForTheAnswer();
+    void importNowTakesAnAnswerThatCameMeanwhile();
     void brokenFilesFailWithOneLine_data();
     void brokenFilesFailWithOneLine();
     void filesRefusedWithoutAChild_data();
@@ -201,6 +203,28 @@ void ImportProcessTest::importNowWaitsForTheAnswer()
     const QString missing = folder->filePath(QStringLiteral("missing.obj"));
     QVERIFY(!import->importNow(missing, &error));
     QCOMPARE(error, QStringLiteral("cannot open \"%1\": there is no such file").arg(missing));
+}
+
+// The capture makes its context while the child reads; an answer that comes
+// before the wait begins must still end it.
+void ImportProcessTest::importNowTakesAnAnswerThatCameMeanwhile()
+{
+    const auto import = makeImport();
+    const QString path = write(QStringLiteral("square.obj"), squareObj);
+    bool ranMeanwhile = false;
+    const auto answerFirst = [&] {
+        ranMeanwhile = true;
+        QVERIFY(QTest::qWaitFor([&] { return !import->isRunning(); }, 30000));
+        // A wait that missed the answer would never end: the watchdog ends it.
+        QTimer::singleShot(30000, import.get(), [&] { import->cancel(); });
+    };
+    QString error = QStringLiteral("untouched");
+    const std::unique_ptr<ModelData> model = import->importNow(path, &error, answerFirst);
+    QVERIFY(ranMeanwhile);
+    QVERIFY2(model, qPrintable(error));
+    // Ended by the answer, not by the watchdog's cancel.
+    QCOMPARE(error, QString());
+    QCOMPARE(model->meshes.size(), std::size_t(1));
 }
 
 void ImportProcessTest::brokenFilesFailWithOneLine_data()

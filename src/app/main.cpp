@@ -3,6 +3,7 @@
 #include "cli/CaptureRun.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "cli/FrameCapture.h"
 #include "cli/HeldMessages.h"
 #include "cli/ModelArgument.h"
 #include "model/ImportWorker.h"
@@ -127,8 +128,14 @@ int main(int argc, char *argv[])
     widget.setOutlineStyle(settings.outline);
     const bool runEndsByItself =
         run == CommandLine::Run::Capture || run == CommandLine::Run::Benchmark;
+    // A capture's context is made, off the screen, while the child reads the
+    // model; a benchmark's window is shown on the screen once it is read.
+    const auto meanwhile = [&] {
+        if (run == CommandLine::Run::Capture)
+            FrameCapture::showOffScreen(widget);
+    };
     if (runEndsByItself && !settings.modelFile.isEmpty() &&
-        !ModelArgument::showBeforeRun(widget, settings))
+        !ModelArgument::showBeforeRun(widget, settings, meanwhile))
         return 2;
 
     if (run == CommandLine::Run::Capture)

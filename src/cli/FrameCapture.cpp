@@ -9,8 +9,7 @@
 
 FrameCapture::FrameCapture(Widget &widget) : qtSays(QStringLiteral("cannot capture"))
 {
-    widget.setAttribute(Qt::WA_DontShowOnScreen);
-    widget.show();
+    showOffScreen(widget);
     frame = widget.grabFramebuffer();
     if (frame.isNull())
         fail(QStringLiteral("cannot capture: no memory for a picture of %1 × %2 device pixels")
@@ -19,6 +18,12 @@ FrameCapture::FrameCapture(Widget &widget) : qtSays(QStringLiteral("cannot captu
     else if (!widget.showsScene())
         // The window's check says what the context lacks, before the program's line.
         qtSays.release();
+}
+
+void FrameCapture::showOffScreen(Widget &widget)
+{
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.show();
 }
 
 // Encoded whole before the file is touched: an encoder writing to a device

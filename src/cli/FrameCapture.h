@@ -19,6 +19,10 @@ public:
     // Shows `widget` off the screen and grabs its frame.
     explicit FrameCapture(Widget &widget);
 
+    // Shows `widget` off the screen, which makes its context and draws it
+    // once: ahead of the capture, while a model is read.
+    static void showOffScreen(Widget &widget);
+
     bool isDrawn() const { return problem.isEmpty(); }
     // Writes the frame to `file` in the image `format`; false, with error()
     // saying why, when any of it did not arrive.

@@ -17,11 +17,13 @@ QStringList objectNames(const Widget &widget)
 
 } // namespace
 
-bool ModelArgument::showBeforeRun(Widget &widget, const CommandLine::Settings &settings)
+bool ModelArgument::showBeforeRun(Widget &widget, const CommandLine::Settings &settings,
+                                  const std::function<void()> &meanwhile)
 {
     ImportProcess importer;
     QString problem;
-    std::shared_ptr<const ModelData> model = importer.importNow(settings.modelFile, &problem);
+    std::shared_ptr<const ModelData> model =
+        importer.importNow(settings.modelFile, &problem, meanwhile);
     if (!model) {
         Console::complain(problem);
         return false;

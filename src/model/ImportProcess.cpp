@@ -62,6 +62,7 @@ void ImportProcess::cancel()
     stopChild();
     if (waiting) {
         waitedProblem = QStringLiteral("cannot open \"%1\": the import was cancelled").arg(file);
+        answered = true;
         waiting->quit();
     }
 }
@@ -76,14 +77,21 @@ QString ImportProcess::path() const
     return file;
 }
 
-std::unique_ptr<ModelData> ImportProcess::importNow(const QString &path, QString *error)
+std::unique_ptr<ModelData> ImportProcess::importNow(const QString &path, QString *error,
+                                                    const std::function<void()> &meanwhile)
 {
     QEventLoop loop;
     waitedModel.reset();
     waitedProblem.clear();
+    answered = false;
     start(path);
     waiting = &loop;
-    loop.exec();
+    if (meanwhile)
+        meanwhile();
+    // An answer may have come while `meanwhile` ran, and quit the loop
+    // before it ran.
+    if (!answered)
+        loop.exec();
     waiting = nullptr;
     if (error)
         *error = waitedProblem;
@@ -208,6 +216,7 @@ void ImportProcess::finish(std::unique_ptr<ModelData> model, const QString &prob
     if (waiting) {
         waitedModel = std::move(model);
         waitedProblem = line;
+        answered = true;
         waiting->quit();
     } else if (model) {
         emit imported(std::shared_ptr<ModelData>(std::move(model)));

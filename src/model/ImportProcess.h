@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
 
     // Runs an import to its end in a local event loop, for the command line:
     // the model, or nullptr with `error` set to the line failed() would give.
-    std::unique_ptr<ModelData> importNow(const QString &path, QString *error);
+    // `meanwhile` runs once the child has started, before the wait: work that
+    // the import need not hold up.
+    std::unique_ptr<ModelData> importNow(const QString &path, QString *error,
+                                         const std::function<void()> &meanwhile = {});
 
 signals:
     // From 0 to 1, as the importer reports its progress.
@@ -81,7 +85,7 @@ private:
 
     // While importNow() waits: where the answer goes.
     QEventLoop *waiting = nullptr;
+    bool answered = false;
     std::unique_ptr<ModelData> waitedModel;
     QString waitedProblem;
 };
-
