@@ -625,6 +625,14 @@ QString Widget::objectName(int index) const
     return ModelLabels::name(*model, index, modelFile);
 }
 
+int Widget::findObject(const QString &nameOrNumber) const
+{
+    QStringList names;
+    for (int index = 0; index < objectCount(); ++index)
+        names << objectName(index);
+    return ObjectLookup::find(names, nameOrNumber);
+}
+
 int Widget::objectTriangles(int index) const
 {
     if (index < 0 || index >= objectCount())
@@ -697,10 +705,7 @@ void Widget::onModelOpened(std::shared_ptr<const ModelData> opened, const QStrin
     const QString selection = std::exchange(pendingSelection, QString());
     if (selection.isEmpty() || !showsModel())
         return;
-    QStringList names;
-    for (int index = 0; index < objectCount(); ++index)
-        names << objectName(index);
-    const int found = ObjectLookup::find(names, selection);
+    const int found = findObject(selection);
     if (found < 0)
         opener.report(ObjectLookup::notFound(selection, path, objectCount()));
     else

@@ -105,6 +105,9 @@ public:
     void selectObjectAt(int index);
     // What the label over the object says.
     QString objectName(int index) const;
+    // The object that `nameOrNumber` names, or numbers from 1 (ObjectLookup);
+    // -1 for none.
+    int findObject(const QString &nameOrNumber) const;
     int objectTriangles(int index) const;
     const QMatrix4x4 &cameraView() const { return viewMatrix; }
     const QMatrix4x4 &cameraProjection() const { return projMatrix; }

@@ -3,19 +3,8 @@
 #include "app/Widget.h"
 #include "cli/Console.h"
 #include "model/ImportProcess.h"
+#include "model/ModelOpener.h"
 #include "model/ObjectLookup.h"
-
-namespace {
-
-QStringList objectNames(const Widget &widget)
-{
-    QStringList names;
-    for (int index = 0; index < widget.objectCount(); ++index)
-        names << widget.objectName(index);
-    return names;
-}
-
-} // namespace
 
 bool ModelArgument::showBeforeRun(Widget &widget, const CommandLine::Settings &settings,
                                   const std::function<void()> &meanwhile)
@@ -28,15 +17,15 @@ bool ModelArgument::showBeforeRun(Widget &widget, const CommandLine::Settings &s
         Console::complain(problem);
         return false;
     }
-    for (const QString &warning : model->warnings)
-        Console::complain(QStringLiteral("\"%1\": %2").arg(settings.modelFile, warning));
+    if (!model->warnings.isEmpty())
+        Console::complain(ModelOpener::warningsLine(settings.modelFile, model->warnings));
     // A model the window cannot show says why on the debug output.
     widget.showModel(std::move(model), settings.modelFile);
     if (!widget.showsModel())
         return false;
     if (settings.selection.isEmpty())
         return true;
-    const int found = ObjectLookup::find(objectNames(widget), settings.selection);
+    const int found = widget.findObject(settings.selection);
     if (found < 0) {
         Console::complain(
             ObjectLookup::notFound(settings.selection, settings.modelFile, widget.objectCount()));

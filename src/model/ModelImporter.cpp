@@ -99,7 +99,7 @@ QMatrix4x4 fbxConversion(const aiMetadata *metadata)
 }
 
 // The file's axes and units to the viewer's: glTF is Y up in metres by its
-// specification and OBJ by custom; assimp turns COLLADA's <up_axis> and
+// format's definition and OBJ by custom; assimp turns COLLADA's <up_axis> and
 // <unit> into its root node already; STL and PLY say nothing, and Z up is
 // what scanners and 3D printing write.
 QMatrix4x4 conversionFor(ModelSniffer::Kind kind, const aiScene &scene)

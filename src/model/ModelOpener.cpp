@@ -16,6 +16,11 @@ QString ModelOpener::fileDialogFilter()
                           "FBX (*.fbx);;COLLADA (*.dae);;All files (*)");
 }
 
+QString ModelOpener::warningsLine(const QString &path, const QStringList &warnings)
+{
+    return QStringLiteral("\"%1\": %2").arg(path, warnings.join(QStringLiteral("; ")));
+}
+
 void ModelOpener::open(const QString &file)
 {
     path = file;
@@ -55,7 +60,7 @@ void ModelOpener::onImported(std::shared_ptr<ModelData> model)
     importing = false;
     // A model that shows despite a problem (a texture not found) says so once.
     if (!model->warnings.isEmpty())
-        report(QStringLiteral("\"%1\": %2").arg(path, model->warnings.join(QStringLiteral("; "))));
+        report(warningsLine(path, model->warnings));
     emit opened(std::move(model), path);
     emit changed();
 }

@@ -19,6 +19,8 @@ public:
 
     // What the file dialog offers: the formats the importer reads.
     static QString fileDialogFilter();
+    // The problems of a model that shows all the same, in one line naming its file.
+    static QString warningsLine(const QString &path, const QStringList &warnings);
 
     // Starts reading `path`, in place of an import still running.
     void open(const QString &path);

@@ -172,6 +172,12 @@ void ModelScene::drawRange(const PackedModel::Range &range)
     const Material &material = materials[std::size_t(range.material + 1)];
     defaultProgram->setUniformValue(at.baseColor, material.baseColor);
     material.texture->bind();
+    drawTriangles(range);
+}
+
+// The range's triangles from the bound index buffer.
+void ModelScene::drawTriangles(const PackedModel::Range &range)
+{
     glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void *>(std::uintptr_t(range.first) * sizeof(quint32)));
 }
@@ -206,9 +212,7 @@ void ModelScene::drawShell(const QMatrix4x4 &projView, int selected)
     feed(program, at.outlinePosition, PackedModel::positionOffset, 3);
     feed(program, at.outlineNormal, PackedModel::shellNormalOffset, 3);
     indexBuffer.bind();
-    const PackedModel::Range &range = object(selected).indices;
-    glDrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void *>(std::uintptr_t(range.first) * sizeof(quint32)));
+    drawTriangles(object(selected).indices);
     // The built-in shells are shells already.
     program.setUniformValue(at.extrusion, 0.0f);
 }

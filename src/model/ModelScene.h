@@ -80,6 +80,7 @@ private:
     void feedVertices();
     void drawRanges(const std::vector<PackedModel::Range> &ranges);
     void drawRange(const PackedModel::Range &range);
+    void drawTriangles(const PackedModel::Range &range);
     void drawInPickMode(const QMatrix4x4 &projView, const PackedModel::Range &range,
                         bool objectColours);
     void releaseVertices();
