@@ -7,12 +7,14 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the viewer needs. assimp reads the user's
 # models; its CMake package links zlib by path, so zlib's development
-# package must be there too.
+# package must be there too. The labels' text of any script is found,
+# shaped and turned into distance fields by the standard text stack.
 viewer_packages=(
     cmake make g++ pkg-config
     qtbase5-dev qtbase5-dev-tools
     libgl-dev libgl1-mesa-dri libglx-mesa0
     libassimp-dev zlib1g-dev libseccomp-dev
+    libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
 )
 
 # A virtual X server, for running without a display.
@@ -21,6 +23,14 @@ virtual_display_packages=(xvfb xauth)
 # What building and testing against Qt 6 needs on top (presets qt6 and qt6-all).
 qt6_packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-wayland
+)
+
+# The fonts that the text tests and measurements draw with, small ones
+# covering every script the labels are checked in: Latin, Greek, Cyrillic,
+# Hebrew and Arabic; Devanagari; Thai; Chinese and Japanese; and the baked
+# Latin atlas's own face.
+test_font_packages=(
+    fonts-dejavu-core fonts-lohit-deva fonts-tlwg-loma-ttf fonts-droid-fallback fonts-open-sans
 )
 
 # What the tests and benchmarks need on top (the fuzzers' clang is installed
@@ -32,6 +42,7 @@ test_packages=(
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     weston qtwayland5
     desktop-file-utils appstream dpkg-dev file lintian
+    "${test_font_packages[@]}"
 )
 
 # What scripts/compare-f3d.sh measures the viewer against.
