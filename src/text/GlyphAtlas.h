@@ -5,8 +5,10 @@
 
 #include <QHash>
 #include <QOpenGLTexture>
+#include <QPoint>
 #include <QRectF>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The run-time fields on the GPU: one-channel pages, each field packed on
@@ -45,7 +47,8 @@ public:
     GlyphAtlas(const GlyphAtlas &) = delete;
     GlyphAtlas &operator=(const GlyphAtlas &) = delete;
 
-    // A glyph whose field FreeType cannot make gets the placeholder.
+    // A glyph whose field FreeType cannot make gets the placeholder. An
+    // entry stays valid until the next call that may add one.
     const Entry &glyph(const FontFace &face, quint32 glyph);
     const Entry &special(Special which);
     // Binds a page's texture on the active texture unit.
@@ -64,6 +67,10 @@ public:
 private:
     struct Page;
     const Entry &place(quint64 key, const GlyphField &field);
+    const Entry &markUsed(const Entry &entry);
+    int pageWithRoom(int width, int height, std::optional<QPoint> *corner);
+    int leastRecentlyUsedPage() const;
+    void empty(int page);
 
     std::size_t memoryCap;
     std::vector<std::unique_ptr<Page>> pages;
