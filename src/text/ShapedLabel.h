@@ -9,6 +9,7 @@
 #include <QOpenGLShaderProgram>
 #include <QString>
 #include <QVector3D>
+#include <vector>
 
 // A line of any text in the scene, shaped and drawn from the run-time glyph
 // fields with the baked labels' font program: as large as the Latin
@@ -47,9 +48,13 @@ public:
 
 private:
     friend struct ShapedLabelProbe;
+    struct Quad;
 
     void layOut() const;
     void buildQuads();
+    void uploadQuads(std::vector<Quad> &quads);
+    static void appendQuad(const Quad &quad, std::vector<float> &positions,
+                           std::vector<float> &texCoords);
 
     QOpenGLShaderProgram *program;
     TextShaper *shaper;
