@@ -9,6 +9,7 @@
 #include <QOpenGLShaderProgram>
 #include <QString>
 #include <QVector3D>
+#include <utility>
 
 // A line of any text in the scene, shaped and drawn from the run-time glyph
 // fields with the baked labels' font program: as large as the Latin
@@ -42,6 +43,9 @@ public:
     // The line's width in world units.
     float width() const;
     const ShapedLine &line() const;
+    // The caret's top and bottom ends in world units; both at the position
+    // where no caret is shown.
+    std::pair<QVector3D, QVector3D> caretEnds() const;
     // Deletes the buffers; the owner's context must be current.
     void release();
 
