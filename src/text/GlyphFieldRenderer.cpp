@@ -215,5 +215,6 @@ GlyphField GlyphFieldRenderer::placeholder()
 // Centred on the caret's position, so that it stands between two glyphs.
 GlyphField GlyphFieldRenderer::caret()
 {
-    return rectangleField(QRectF(-0.03, -0.25, 0.06, 1.2), 0.0f);
+    constexpr float width = 0.06f;
+    return rectangleField(QRectF(-width / 2, caretBottom, width, caretTop - caretBottom), 0.0f);
 }

@@ -1,6 +1,7 @@
 #include "text/ShapedLabel.h"
 
 #include "gpu/VertexAttribute.h"
+#include "text/GlyphFieldRenderer.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -114,6 +115,17 @@ void ShapedLabel::layOut() const
 {
     shapedLine = shaper->shape(shownText);
     shaped = true;
+}
+
+std::pair<QVector3D, QVector3D> ShapedLabel::caretEnds() const
+{
+    if (caret < 0)
+        return {position, position};
+    const float unit = emSize * scale;
+    const float x = position.x() + line().caretX(caret) * unit;
+    const float baseline = position.y() - baselineDepth * scale;
+    return {QVector3D(x, baseline + GlyphFieldRenderer::caretTop * unit, position.z()),
+            QVector3D(x, baseline + GlyphFieldRenderer::caretBottom * unit, position.z())};
 }
 
 void ShapedLabel::buildQuads()

@@ -9,6 +9,7 @@
 #include <QOpenGLShaderProgram>
 #include <QString>
 #include <QVector3D>
+#include <utility>
 #include <vector>
 
 // A line of any text in the scene, shaped and drawn from the run-time glyph
@@ -43,6 +44,9 @@ public:
     // The line's width in world units.
     float width() const;
     const ShapedLine &line() const;
+    // The caret's top and bottom ends in world units; both at the position
+    // where no caret is shown.
+    std::pair<QVector3D, QVector3D> caretEnds() const;
     // Deletes the buffers; the owner's context must be current.
     void release();
 
