@@ -4,10 +4,13 @@
 #include "text/GlyphAtlas.h"
 #include "text/GlyphFieldRenderer.h"
 
+#include <QFile>
 #include <QOpenGLBuffer>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QtTest>
+#include <map>
+#include <memory>
 #include <vector>
 
 using Special = GlyphAtlas::Special;
@@ -69,6 +72,36 @@ QRect texelRectangle(const GlyphAtlas::Entry &entry)
     return texels.toRect();
 }
 
+const QString dejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+constexpr std::size_t mebibyte = std::size_t(1) << 20;
+
+// A glyph with ink and the height of its field's ink in pixels, from its
+// outline's box at the fields' size.
+struct SizedGlyph
+{
+    quint32 index;
+    int height;
+};
+
+// The face's glyphs that have ink, shortest first.
+std::vector<SizedGlyph> glyphsByHeight(const FontFace &face)
+{
+    std::vector<SizedGlyph> glyphs;
+    const FT_Face ftFace = face.ftFace();
+    for (FT_Long glyph = 1; glyph < ftFace->num_glyphs; ++glyph) {
+        if (FT_Load_Glyph(ftFace, FT_UInt(glyph), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+            ftFace->glyph->outline.n_points == 0)
+            continue;
+        const FT_Glyph_Metrics &metrics = ftFace->glyph->metrics;
+        const auto top = int(std::ceil(metrics.horiBearingY / 64.0));
+        const auto bottom = int(std::floor((metrics.horiBearingY - metrics.height) / 64.0));
+        glyphs.push_back(SizedGlyph{quint32(glyph), top - bottom});
+    }
+    std::stable_sort(glyphs.begin(), glyphs.end(),
+                     [](const SizedGlyph &a, const SizedGlyph &b) { return a.height < b.height; });
+    return glyphs;
+}
+
 GlyphField fieldOf(Special which)
 {
     return which == Special::Placeholder ? GlyphFieldRenderer::placeholder()
@@ -90,12 +123,18 @@ private slots:
     void fontProgramReadsThePageAsAlphaAndGrey_data();
     void fontProgramReadsThePageAsAlphaAndGrey();
     void releaseDeletesThePagesAndStartsAGeneration();
+    void glyphsArePackedApartOnPages();
+    void glyphThatFailsIsThePlaceholder();
+    void pastTheCapTheLeastRecentlyUsedPageIsEmptied();
 
 private:
+    std::unique_ptr<FontFace> openFace(const QString &path);
+    void compareTexels(GlyphAtlas &atlas, const FontFace &face, quint32 glyph);
     QImage drawEntry(GlyphAtlas &atlas, const GlyphAtlas::Entry &entry, bool showField);
 
     FontGlFixture fixture;
     QOpenGLShaderProgram program;
+    FT_Library library = nullptr;
 };
 
 void GlyphAtlasTest::initTestCase()
@@ -110,6 +149,8 @@ void GlyphAtlasTest::initTestCase()
 void GlyphAtlasTest::cleanupTestCase()
 {
     QCOMPARE(glError(), GLenum(GL_NO_ERROR));
+    if (library)
+        FT_Done_FreeType(library);
 }
 
 void GlyphAtlasTest::specialsArePlacedOnceApart()
@@ -271,6 +312,165 @@ void GlyphAtlasTest::releaseDeletesThePagesAndStartsAGeneration()
     const GlyphAtlas::Entry again = atlas.special(Special::Caret);
     QCOMPARE(again.page, 0);
     QCOMPARE(pageTexels(atlas, 0, texelRectangle(again)), GlyphFieldRenderer::caret().image);
+    atlas.release();
+}
+
+std::unique_ptr<FontFace> GlyphAtlasTest::openFace(const QString &path)
+{
+    if (!library) {
+        if (FT_Init_FreeType(&library))
+            return nullptr;
+        GlyphFieldRenderer::configure(library);
+    }
+    QString error;
+    std::unique_ptr<FontFace> face = FontFace::open(library, path, 0, 7, &error);
+    if (!face)
+        qWarning().noquote() << error;
+    return face;
+}
+
+// The glyph's texels on its page are its field, as the renderer makes it.
+void GlyphAtlasTest::compareTexels(GlyphAtlas &atlas, const FontFace &face, quint32 glyph)
+{
+    const GlyphAtlas::Entry entry = atlas.glyph(face, glyph);
+    QString error;
+    const std::optional<GlyphField> field = GlyphFieldRenderer::render(face, glyph, &error);
+    QVERIFY2(field, qPrintable(error));
+    QCOMPARE(entry.left, field->left);
+    QCOMPARE(entry.top, field->top);
+    QCOMPARE(pageTexels(atlas, entry.page, texelRectangle(entry)), field->image);
+}
+
+void GlyphAtlasTest::glyphsArePackedApartOnPages()
+{
+    if (!QFile::exists(dejaVuSans))
+        QSKIP("DejaVuSans.ttf is missing (fonts-dejavu-core)");
+    const std::unique_ptr<FontFace> face = openFace(dejaVuSans);
+    QVERIFY(face);
+    GlyphAtlas atlas;
+    atlas.beginUse();
+    // The tallest glyphs fill a page soonest.
+    const std::vector<SizedGlyph> glyphs = glyphsByHeight(*face);
+    std::vector<quint32> onFirstPage;
+    quint32 onSecondPage = 0;
+    for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend() && !onSecondPage; ++glyph) {
+        const GlyphAtlas::Entry entry = atlas.glyph(*face, glyph->index);
+        if (entry.page == 0)
+            onFirstPage.push_back(glyph->index);
+        else
+            onSecondPage = glyph->index;
+    }
+    QCOMPARE(glError(), GLenum(GL_NO_ERROR));
+    QCOMPARE(atlas.pageCount(), 2);
+    QCOMPARE(atlas.memoryUsed(), 2 * mebibyte);
+    QVERIFY2(onFirstPage.size() > 100, qPrintable(QString::number(onFirstPage.size())));
+
+    // No two fields of a page share a texel or touch.
+    std::vector<QRect> rectangles;
+    for (quint32 glyph : onFirstPage)
+        rectangles.push_back(texelRectangle(atlas.glyph(*face, glyph)));
+    const QRect page(0, 0, GlyphAtlas::pageSize, GlyphAtlas::pageSize);
+    for (std::size_t i = 0; i < rectangles.size(); ++i) {
+        QVERIFY(page.contains(rectangles[i]));
+        for (std::size_t j = i + 1; j < rectangles.size(); ++j)
+            QVERIFY2(
+                !rectangles[i].adjusted(-1, -1, 1, 1).intersects(rectangles[j]),
+                qPrintable(QString("glyphs %1 and %2").arg(onFirstPage[i]).arg(onFirstPage[j])));
+    }
+    // The page is full: its fields cover most of it.
+    int area = 0;
+    for (const QRect &rectangle : rectangles)
+        area += rectangle.width() * rectangle.height();
+    QVERIFY2(area > page.width() * page.height() * 3 / 4, qPrintable(QString::number(area)));
+    // Placed once: asked again, a glyph keeps its place.
+    QCOMPARE(texelRectangle(atlas.glyph(*face, onFirstPage.front())), rectangles.front());
+    compareTexels(atlas, *face, onFirstPage.front());
+    compareTexels(atlas, *face, onFirstPage.back());
+    compareTexels(atlas, *face, onSecondPage);
+    atlas.release();
+}
+
+void GlyphAtlasTest::glyphThatFailsIsThePlaceholder()
+{
+    if (!QFile::exists(dejaVuSans))
+        QSKIP("DejaVuSans.ttf is missing (fonts-dejavu-core)");
+    const std::unique_ptr<FontFace> face = openFace(dejaVuSans);
+    QVERIFY(face);
+    GlyphAtlas atlas;
+    const auto beyond = quint32(face->ftFace()->num_glyphs) + 10;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Glyph \\d+ of .*DejaVuSans.ttf shows as a box: .+"));
+    const GlyphAtlas::Entry failed = atlas.glyph(*face, beyond);
+    const GlyphAtlas::Entry box = atlas.special(Special::Placeholder);
+    QCOMPARE(failed.page, box.page);
+    QCOMPARE(failed.texCoords, box.texCoords);
+    QCOMPARE(failed.top, box.top);
+    // Tried once: no second warning.
+    atlas.glyph(*face, beyond);
+    QCOMPARE(glError(), GLenum(GL_NO_ERROR));
+    atlas.release();
+}
+
+// Layouts with a cap of two pages. The first needs three pages and gets
+// them, since it draws from all. Then one uses the first page and the next
+// the third, filling it with glyphs taller than any before, which fit on no
+// shelf of the others: the second page, the least recently used and not in
+// use, is emptied for them. Its glyphs asked for again are made again.
+void GlyphAtlasTest::pastTheCapTheLeastRecentlyUsedPageIsEmptied()
+{
+    if (!QFile::exists(dejaVuSans))
+        QSKIP("DejaVuSans.ttf is missing (fonts-dejavu-core)");
+    const std::unique_ptr<FontFace> face = openFace(dejaVuSans);
+    QVERIFY(face);
+    std::vector<SizedGlyph> glyphs = glyphsByHeight(*face);
+    // The tallest few hundred, shortest of them first, for the last layout;
+    // the rest, tallest first, fill the three pages.
+    const std::size_t tallCount = 300;
+    QVERIFY(glyphs.size() > 3 * tallCount);
+    const std::vector<SizedGlyph> tall(glyphs.end() - tallCount, glyphs.end());
+    glyphs.erase(glyphs.end() - tallCount, glyphs.end());
+    const int shorter = tall.front().height - 2;
+    glyphs.erase(std::remove_if(glyphs.begin(), glyphs.end(),
+                                [&](const SizedGlyph &glyph) { return glyph.height > shorter; }),
+                 glyphs.end());
+    GlyphAtlas atlas(2 * mebibyte);
+
+    atlas.beginUse();
+    std::map<int, std::vector<quint32>> firstLayout;
+    for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend() && atlas.pageCount() < 3; ++glyph)
+        firstLayout[atlas.glyph(*face, glyph->index).page].push_back(glyph->index);
+    QCOMPARE(glError(), GLenum(GL_NO_ERROR));
+    QCOMPARE(atlas.pageCount(), 3);
+    QCOMPARE(atlas.generation(), quint64(0));
+    const quint32 onFirst = firstLayout[0].front();
+    const quint32 onSecond = firstLayout[1].front();
+    const quint32 onThird = firstLayout[2].front();
+    const QRectF firstPlace = atlas.glyph(*face, onFirst).texCoords;
+    const QRectF thirdPlace = atlas.glyph(*face, onThird).texCoords;
+
+    atlas.beginUse();
+    atlas.glyph(*face, onFirst);
+    atlas.beginUse();
+    atlas.glyph(*face, onThird);
+    int lastPage = -1;
+    for (auto glyph = tall.begin(); glyph != tall.end() && atlas.generation() == 0; ++glyph) {
+        if (lastPage >= 0)
+            QCOMPARE(lastPage, 2);
+        lastPage = atlas.glyph(*face, glyph->index).page;
+    }
+    QCOMPARE(glError(), GLenum(GL_NO_ERROR));
+    QCOMPARE(atlas.generation(), quint64(1));
+    QCOMPARE(lastPage, 1);
+    QCOMPARE(atlas.pageCount(), 3);
+    QCOMPARE(atlas.glyph(*face, onFirst).texCoords, firstPlace);
+    QCOMPARE(atlas.glyph(*face, onThird).texCoords, thirdPlace);
+    compareTexels(atlas, *face, onFirst);
+    compareTexels(atlas, *face, onThird);
+
+    atlas.beginUse();
+    QVERIFY(atlas.glyph(*face, onSecond).page >= 0);
+    compareTexels(atlas, *face, onSecond);
+    QCOMPARE(glError(), GLenum(GL_NO_ERROR));
     atlas.release();
 }
 
