@@ -185,6 +185,7 @@ private slots:
     void matchesQtShaping_data();
     void matchesQtShaping();
     void arabicJoinsRightToLeft();
+    void arabicJoinsAcrossRuns();
     void hebrewReadsRightToLeft();
     void missingCharacterIsOnePlaceholder_data();
     void missingCharacterIsOnePlaceholder();
@@ -264,6 +265,33 @@ void TestTextShaper::arabicJoinsRightToLeft()
         QVERIFY2(glyph.glyph != isolated.front().glyph,
                  qPrintable(QStringLiteral("letter %1 is isolated").arg(glyph.cluster)));
     }
+}
+
+// Letters join in reading order whatever their bidi levels, so a letter at
+// a run's edge takes its form from the neighbour in the next run.
+void TestTextShaper::arabicJoinsAcrossRuns()
+{
+    SKIP_WITHOUT(QStringList{dejaVu});
+    const QChar beh(0x0628);
+    const QString joined = QString(3, beh);
+    // Qt's glyphs of the joined word, leftmost first: final, medial, initial.
+    const std::vector<ReferenceGlyph> forms = referenceGlyphs(dejaVu, joined);
+    QCOMPARE(forms.size(), size_t(3));
+    QVERIFY(forms[0].glyph != forms[1].glyph && forms[1].glyph != forms[2].glyph);
+
+    // The middle letter sits in a left-to-right embedding: a run of its own.
+    const QString embedded = QString(beh) + QChar(0x202A) + beh + QChar(0x202C) + beh;
+    FontCollection fonts({dejaVu});
+    const ShapedLine line = TextShaper(fonts).shape(embedded);
+    const auto glyphOf = [&](int cluster) {
+        const auto found =
+            std::find_if(line.glyphs.begin(), line.glyphs.end(),
+                         [&](const ShapedGlyph &glyph) { return glyph.cluster == cluster; });
+        return found == line.glyphs.end() ? 0u : found->glyph;
+    };
+    QCOMPARE(glyphOf(0), forms[2].glyph);
+    QCOMPARE(glyphOf(2), forms[1].glyph);
+    QCOMPARE(glyphOf(4), forms[0].glyph);
 }
 
 void TestTextShaper::hebrewReadsRightToLeft()
