@@ -212,6 +212,11 @@ void TestTextShaper::matchesQtShaping_data()
                               << QStringList{"Droid Sans Fallback"};
     QTest::newRow("Arabic") << all << QStringLiteral("مرحبا بالعالم") << QStringList{"DejaVu Sans"};
     QTest::newRow("Hebrew") << all << QStringLiteral("שלום עולם") << QStringList{"DejaVu Sans"};
+    // Levels nested two and three deep, which the runs' reordering undoes.
+    QTest::newRow("numbers in Arabic")
+        << all << QStringLiteral("العدد 123 و 45.6 هنا") << QStringList{"DejaVu Sans"};
+    QTest::newRow("Arabic and numbers in English")
+        << all << QStringLiteral("Say مرحبا 12 يا in 2 words") << QStringList{"DejaVu Sans"};
     QTest::newRow("Devanagari conjuncts")
         << all << QStringLiteral("नमस्ते क्षत्रिय द्वार") << QStringList{"Lohit Devanagari"};
     QTest::newRow("Thai") << all << QStringLiteral("สวัสดีครับ ภาษาไทย") << QStringList{"Loma"};
