@@ -281,10 +281,12 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
+    QTest::addColumn<float>("scale");
 
-    QTest::newRow("Latin, inside") << "Hamburg" << 3;
-    QTest::newRow("Latin, at the end") << "Hamburg" << 7;
-    QTest::newRow("Hebrew, right to left") << "שלום" << 1;
+    QTest::newRow("Latin, inside") << "Hamburg" << 3 << 1.0f;
+    QTest::newRow("Latin, at the end") << "Hamburg" << 7 << 1.0f;
+    QTest::newRow("Latin, scaled") << "Hamburg" << 3 << 2.0f;
+    QTest::newRow("Hebrew, right to left") << "שלום" << 1 << 1.0f;
 }
 
 // The bar is drawn, and its ends are reported, where Qt's layout of the
@@ -293,6 +295,7 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
 {
     QFETCH(QString, text);
     QFETCH(int, index);
+    QFETCH(float, scale);
     SKIP_WITHOUT(dejaVu);
 
     FontCollection fonts(QStringList{dejaVu});
@@ -301,15 +304,23 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
     ShapedLabel label(&program, &shaper, &atlas);
     label.setText(text);
     label.setCaret(index);
-    const ReferenceLine reference(text, referenceFont(dejaVu, pixelsPerEm));
-    const QSize size(int(reference.line.naturalTextWidth()) + 2 * margin, pictureHeight);
+    label.setScale(scale);
+    const QVector3D position(-0.5f, 0.25f, 0.0f);
+    label.setPosition(position);
+    const double em = pixelsPerEm * scale;
+    const ReferenceLine reference(text, referenceFont(dejaVu, int(em)));
+    const QSize size(int(reference.line.naturalTextWidth()) + 2 * margin,
+                     int(pictureHeight * scale));
+    const QPointF baseline(margin, baselineRow * scale);
     const float pixelsPerUnit = pixelsPerEm / ShapedLabel::emSize;
-    const QPointF origin(margin, baselineRow - ShapedLabel::baselineDepth * pixelsPerUnit);
+    const QPointF origin(baseline.x() - position.x() * pixelsPerUnit,
+                         baseline.y() +
+                             (position.y() - ShapedLabel::baselineDepth * scale) * pixelsPerUnit);
     const QImage ours = drawLabel(label, size, origin);
-    const double cursor = margin + reference.line.cursorToX(index);
+    const double cursor = baseline.x() + reference.line.cursorToX(index);
 
     // Above every letter of these words only the caret has ink.
-    const int row = baselineRow - int(0.88 * pixelsPerEm);
+    const int row = int(baseline.y() - 0.88 * em);
     int first = -1, last = -1;
     for (int x = 0; x < ours.width(); ++x)
         if (qRed(ours.pixel(x, row)) >= 128) {
@@ -321,7 +332,8 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
     QVERIFY2(
         qAbs(drawnCentre - cursor) <= 1.0,
         qPrintable(QString("caret drawn at %1, Qt's cursor at %2").arg(drawnCentre).arg(cursor)));
-    QVERIFY2(last - first + 1 <= 3, qPrintable(QString("%1 pixels wide").arg(last - first + 1)));
+    QVERIFY2(last - first + 1 <= 3 * scale,
+             qPrintable(QString("%1 pixels wide").arg(last - first + 1)));
 
     const auto [top, bottom] = label.caretEnds();
     const auto toPicture = [&](const QVector3D &world) {
@@ -330,8 +342,8 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
     };
     QVERIFY(qAbs(toPicture(top).x() - cursor) <= 1.0);
     QCOMPARE(toPicture(bottom).x(), toPicture(top).x());
-    QVERIFY(qAbs(toPicture(top).y() - (baselineRow - 0.95 * pixelsPerEm)) < 0.01);
-    QVERIFY(qAbs(toPicture(bottom).y() - (baselineRow + 0.25 * pixelsPerEm)) < 0.01);
+    QVERIFY(qAbs(toPicture(top).y() - (baseline.y() - 0.95 * em)) < 0.01);
+    QVERIFY(qAbs(toPicture(bottom).y() - (baseline.y() + 0.25 * em)) < 0.01);
     label.release();
     atlas.release();
 }
