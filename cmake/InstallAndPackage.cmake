@@ -58,6 +58,10 @@ if(VIEWER_QT_MAJOR EQUAL 6)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
 endif()
+# Labels of any script are drawn from the system's fonts: a sans-serif face
+# for Latin, Greek, Cyrillic, Hebrew and Arabic, and one for Chinese and
+# Japanese, where the user has not installed others.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-droid-fallback | fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Debian asks every package for a copyright file and a changelog in its

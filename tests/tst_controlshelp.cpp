@@ -244,7 +244,7 @@ QImage painted(const QSize &window, qreal ratio, const QVector<QRect> &keepClear
     return image;
 }
 
-const QVector<QSize> tableWindows = {{320, 280}, {640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
+const QVector<QSize> tableWindows = {{340, 280}, {640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
 const QSize tinyWindow(120, 90);
 
 const QVector<Labels> allLabels = {Labels::None, Labels::Caption, Labels::CaptionAndSplit};

@@ -44,6 +44,56 @@ void xdotool(const QStringList &arguments)
     xwindow::run(QStringLiteral("xdotool"), arguments);
 }
 
+// Gives each character of `text` beyond ASCII a key of its own on the
+// test's X server, two to a key (plain and with Shift). Otherwise xdotool
+// remaps one spare key for every character, and the viewer may read a key
+// press with the map of the character after it. False when the server has
+// too few unused keys.
+bool bindKeys(const QString &text)
+{
+    QVector<uint> characters;
+    for (const uint character : text.toUcs4())
+        if (character > 0x7E && !characters.contains(character))
+            characters.append(character);
+    QStringList unused;
+    const QStringList map =
+        QString::fromLatin1(xwindow::run(QStringLiteral("xmodmap"), {"-pke"})).split('\n');
+    for (const QString &line : map) {
+        const QStringList fields = line.simplified().split(' ');
+        if (fields.size() == 3 && fields[0] == QLatin1String("keycode") && fields[2] == "=")
+            unused.append(fields[1]);
+    }
+    QStringList expressions;
+    for (int i = 0; i < characters.size(); i += 2) {
+        if (unused.isEmpty())
+            return false;
+        QString binding = QStringLiteral("keycode %1 =").arg(unused.takeFirst());
+        for (int j = i; j < qMin(i + 2, int(characters.size())); ++j)
+            binding += QStringLiteral(" U%1").arg(characters[j], 4, 16, QLatin1Char('0'));
+        expressions << "-e" << binding;
+    }
+    xwindow::run(QStringLiteral("xmodmap"), expressions);
+    return true;
+}
+
+// The same picture but for rounding: the fields of a label typed key by key
+// lie elsewhere in their atlas than those of a label given at once, and a
+// texture coordinate may round the other way. A glyph that is missing, out
+// of order or in another form differs by far more.
+bool nearlyEqual(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 ||
+                qAbs(qBlue(p) - qBlue(q)) > 24)
+                return false;
+        }
+    return true;
+}
+
 // The rows where two pictures differ, top and bottom; an empty range for none.
 std::pair<int, int> differingRows(const QImage &a, const QImage &b)
 {
@@ -101,6 +151,7 @@ void EndToEndLabelTest::initTestCase()
     server = std::make_unique<XvfbServer>(QSize(1280, 1024));
     QVERIFY2(server->isRunning(), qPrintable(server->error()));
     qputenv("DISPLAY", server->display().toLatin1());
+    QVERIFY2(bindKeys(greeting), "the X server has too few unused keys");
     plain = capture({}, QStringLiteral("plain.png"));
     labelled = capture({"--label", greeting}, QStringLiteral("labelled.png"));
     QVERIFY(!plain.isNull() && !labelled.isNull());
@@ -187,7 +238,8 @@ void EndToEndLabelTest::commandLineLabelReplacesTheFirstGreetingOnly()
              qPrintable(QStringLiteral("the frames differ down to row %1").arg(bottom)));
 }
 
-// F2, the text typed key by key and Enter draw what --label draws.
+// F2, the text typed key by key over the selected greeting and Enter draw
+// what --label draws.
 void EndToEndLabelTest::typedLabelIsTheCommandLinesLabel()
 {
     const QString problem = open();
@@ -199,7 +251,7 @@ void EndToEndLabelTest::typedLabelIsTheCommandLinesLabel()
     xdotool({"type", "--delay", "30", greeting});
     xdotool({"key", "Return"});
     AWAIT_PICTURE([this](const QImage &picture) {
-        return unmet({{"the frame with --label's text", picture == labelled}});
+        return unmet({{"the frame with --label's text", nearlyEqual(picture, labelled)}});
     });
 }
 

@@ -46,6 +46,7 @@ private slots:
     void chordsAreNotTyped();
     void compositionShowsAtTheCursor();
     void commitReplacesAroundTheCursor();
+    void compositionReplacesTheSelection();
     void typingStopsAtTheLongestLabel();
     void controlCharactersAreNotTyped();
 };
@@ -57,40 +58,54 @@ void LabelEditorTest::keys_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("cursor");
 
+    const Press end{Qt::Key_End, {}};
+    const Press home{Qt::Key_Home, {}};
+    const Press left{Qt::Key_Left, {}};
+    const Press right{Qt::Key_Right, {}};
+    const Press backspace{Qt::Key_Backspace, {}};
+    const Press del{Qt::Key_Delete, {}};
+
+    // The whole text starts selected.
+    QTest::newRow("typing replaces the whole text") << "Hello house!" << QVector<Press>{typed("Hi")}
+                                                    << "Hi" << 2;
+    QTest::newRow("Backspace takes the whole text") << "abc" << QVector<Press>{backspace} << ""
+                                                    << 0;
+    QTest::newRow("Delete takes the whole text") << "abc" << QVector<Press>{del} << "" << 0;
+    QTest::newRow("Left keeps the text, the cursor at its start")
+        << "abc" << QVector<Press>{left, typed("<")} << "<abc" << 1;
+    QTest::newRow("Right keeps the text, the cursor at its end")
+        << "abc" << QVector<Press>{right, typed(">")} << "abc>" << 4;
+    QTest::newRow("Home keeps the text") << "abc" << QVector<Press>{home, typed("[")} << "[abc"
+                                         << 1;
+
+    // From the end, the selection given up.
     QTest::newRow("typing appends at the end")
-        << "Hi" << QVector<Press>{typed(" there")} << "Hi there" << 8;
+        << "Hi" << QVector<Press>{end, typed(" there")} << "Hi there" << 8;
     QTest::newRow("Home, then typing inserts at the start")
-        << "house" << QVector<Press>{{Qt::Key_Home, {}}, typed("A ")} << "A house" << 2;
+        << "house" << QVector<Press>{end, home, typed("A ")} << "A house" << 2;
     QTest::newRow("Backspace takes the character before the cursor")
-        << "abc" << QVector<Press>{{Qt::Key_Left, {}}, {Qt::Key_Backspace, {}}} << "ac" << 1;
+        << "abc" << QVector<Press>{end, left, backspace} << "ac" << 1;
     QTest::newRow("Delete takes the character after the cursor")
-        << "abc" << QVector<Press>{{Qt::Key_Home, {}}, {Qt::Key_Delete, {}}} << "bc" << 0;
+        << "abc" << QVector<Press>{end, home, del} << "bc" << 0;
     QTest::newRow("Backspace takes a letter with its mark")
-        << "x" + eAcute << QVector<Press>{{Qt::Key_Backspace, {}}} << "x" << 1;
+        << "x" + eAcute << QVector<Press>{end, backspace} << "x" << 1;
     QTest::newRow("Backspace takes both halves of a surrogate pair")
-        << "a" + smile << QVector<Press>{{Qt::Key_Backspace, {}}} << "a" << 1;
+        << "a" + smile << QVector<Press>{end, backspace} << "a" << 1;
     QTest::newRow("Left steps over a pair at once")
-        << smile + "b" << QVector<Press>{{Qt::Key_Left, {}}, {Qt::Key_Left, {}}, typed("<")}
-        << "<" + smile + "b" << 1;
+        << smile + "b" << QVector<Press>{end, left, left, typed("<")} << "<" + smile + "b" << 1;
     QTest::newRow("Right steps over a letter with its mark")
-        << eAcute + "z" << QVector<Press>{{Qt::Key_Home, {}}, {Qt::Key_Right, {}}, typed("|")}
-        << eAcute + "|z" << 3;
+        << eAcute + "z" << QVector<Press>{end, home, right, typed("|")} << eAcute + "|z" << 3;
     QTest::newRow("Delete takes a pair whole")
-        << smile + "c" << QVector<Press>{{Qt::Key_Home, {}}, {Qt::Key_Delete, {}}} << "c" << 0;
-    QTest::newRow("End after Home") << "abc"
-                                    << QVector<Press>{{Qt::Key_Home, {}}, {Qt::Key_End, {}},
-                                                      typed("!")}
+        << smile + "c" << QVector<Press>{end, home, del} << "c" << 0;
+    QTest::newRow("End after Home") << "abc" << QVector<Press>{end, home, end, typed("!")}
                                     << "abc!" << 4;
     QTest::newRow("Backspace at the start changes nothing")
-        << "ab" << QVector<Press>{{Qt::Key_Home, {}}, {Qt::Key_Backspace, {}}} << "ab" << 0;
-    QTest::newRow("Delete at the end changes nothing")
-        << "ab" << QVector<Press>{{Qt::Key_Delete, {}}} << "ab" << 2;
-    QTest::newRow("Left at the start stays") << "ab"
-                                             << QVector<Press>{{Qt::Key_Home, {}},
-                                                               {Qt::Key_Left, {}}}
-                                             << "ab" << 0;
-    QTest::newRow("Right at the end stays") << "ab" << QVector<Press>{{Qt::Key_Right, {}}} << "ab"
-                                            << 2;
+        << "ab" << QVector<Press>{end, home, backspace} << "ab" << 0;
+    QTest::newRow("Delete at the end changes nothing") << "ab" << QVector<Press>{end, del} << "ab"
+                                                       << 2;
+    QTest::newRow("Left at the start stays") << "ab" << QVector<Press>{end, home, left} << "ab"
+                                             << 0;
+    QTest::newRow("Right at the end stays") << "ab" << QVector<Press>{end, right} << "ab" << 2;
     QTest::newRow("an empty label takes typing") << "" << QVector<Press>{typed("你好")} << "你好"
                                                  << 2;
 }
@@ -112,6 +127,9 @@ void LabelEditorTest::enterKeepsEscRestores()
 {
     LabelEditor editor;
     editor.begin("Hello house!");
+    QVERIFY(editor.isAllSelected());
+    press(editor, {Qt::Key_End, {}});
+    QVERIFY(!editor.isAllSelected());
     press(editor, {Qt::Key_Backspace, {}});
     QCOMPARE(press(editor, {Qt::Key_Return, {}}), LabelEditor::Outcome::Kept);
     QVERIFY(!editor.isEditing());
@@ -131,6 +149,7 @@ void LabelEditorTest::chordsAreNotTyped()
 {
     LabelEditor editor;
     editor.begin("a");
+    press(editor, {Qt::Key_End, {}});
     QCOMPARE(press(editor, {Qt::Key_Q, "q", Qt::ControlModifier}), LabelEditor::Outcome::Ignored);
     QCOMPARE(press(editor, {Qt::Key_F1, {}}), LabelEditor::Outcome::Ignored);
     // Shift types capitals.
@@ -142,6 +161,7 @@ void LabelEditorTest::compositionShowsAtTheCursor()
 {
     LabelEditor editor;
     editor.begin("ab");
+    press(editor, {Qt::Key_End, {}});
     press(editor, {Qt::Key_Left, {}});
     const QList<QInputMethodEvent::Attribute> cursorAtOne = {
         {QInputMethodEvent::Cursor, 1, 1, QVariant()}};
@@ -162,6 +182,7 @@ void LabelEditorTest::commitReplacesAroundTheCursor()
 {
     LabelEditor editor;
     editor.begin("kana");
+    press(editor, {Qt::Key_End, {}});
     // Replaces the two characters before the cursor.
     QInputMethodEvent commit;
     commit.setCommitString("な", -2, 2);
@@ -176,10 +197,23 @@ void LabelEditorTest::commitReplacesAroundTheCursor()
     QCOMPARE(editor.text(), QString("!"));
 }
 
+// An input method's first composition replaces the selected text, as a key would.
+void LabelEditorTest::compositionReplacesTheSelection()
+{
+    LabelEditor editor;
+    editor.begin("Hello house!");
+    editor.inputMethod(QInputMethodEvent("ni", {}));
+    QCOMPARE(editor.shownText(), QString("ni"));
+    QVERIFY(!editor.isAllSelected());
+    QCOMPARE(press(editor, {Qt::Key_Escape, {}}), LabelEditor::Outcome::Cancelled);
+    QCOMPARE(editor.text(), QString("Hello house!"));
+}
+
 void LabelEditorTest::typingStopsAtTheLongestLabel()
 {
     LabelEditor editor;
     editor.begin(QString(LabelText::longest - 1, 'a'));
+    press(editor, {Qt::Key_End, {}});
     press(editor, typed("bcd"));
     QCOMPARE(editor.text(), QString(LabelText::longest - 1, 'a') + "b");
     press(editor, typed("e"));
@@ -194,6 +228,7 @@ void LabelEditorTest::controlCharactersAreNotTyped()
 {
     LabelEditor editor;
     editor.begin("a");
+    press(editor, {Qt::Key_End, {}});
     // Tab and Backspace arrive with control characters as their text.
     QCOMPARE(press(editor, {Qt::Key_Tab, "\t"}), LabelEditor::Outcome::Ignored);
     QCOMPARE(press(editor, typed(QString(QChar(0x07)))), LabelEditor::Outcome::Ignored);

@@ -46,6 +46,7 @@ void LabelEditor::begin(const QString &text)
     original = text;
     edited = text;
     position = int(text.size());
+    allSelected = !text.isEmpty();
     preedit.clear();
     preeditCursor = 0;
 }
@@ -54,6 +55,7 @@ LabelEditor::Outcome LabelEditor::keyPress(const QKeyEvent &event)
 {
     if (!editing)
         return Outcome::Ignored;
+    const bool selectionTaken = allSelected;
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -64,27 +66,36 @@ LabelEditor::Outcome LabelEditor::keyPress(const QKeyEvent &event)
         finish();
         return Outcome::Cancelled;
     case Qt::Key_Backspace:
-        if (position > 0) {
+        if (selectionTaken) {
+            replaceSelection();
+        } else if (position > 0) {
             const int start = previousBoundary(edited, position);
             edited.remove(start, position - start);
             position = start;
         }
         return Outcome::Edited;
     case Qt::Key_Delete:
-        if (position < edited.size())
+        if (selectionTaken)
+            replaceSelection();
+        else if (position < edited.size())
             edited.remove(position, nextBoundary(edited, position) - position);
         return Outcome::Edited;
+    // With the text selected, Left goes to its start and Right to its end.
     case Qt::Key_Left:
-        position = previousBoundary(edited, position);
+        position = selectionTaken ? 0 : previousBoundary(edited, position);
+        allSelected = false;
         return Outcome::Edited;
     case Qt::Key_Right:
-        position = nextBoundary(edited, position);
+        position = selectionTaken ? int(edited.size()) : nextBoundary(edited, position);
+        allSelected = false;
         return Outcome::Edited;
     case Qt::Key_Home:
         position = 0;
+        allSelected = false;
         return Outcome::Edited;
     case Qt::Key_End:
         position = int(edited.size());
+        allSelected = false;
         return Outcome::Edited;
     default:
         break;
@@ -101,6 +112,8 @@ void LabelEditor::inputMethod(const QInputMethodEvent &event)
 {
     if (!editing)
         return;
+    if (!event.commitString().isEmpty() || !event.preeditString().isEmpty())
+        replaceSelection();
     // The replacement range is relative to the cursor, and may reach
     // into the text before it.
     if (event.replacementLength() > 0 || event.replacementStart() != 0) {
@@ -132,6 +145,8 @@ int LabelEditor::shownCursor() const
 void LabelEditor::insert(const QString &typed)
 {
     const QString clean = LabelText::sanitized(typed);
+    if (!clean.isEmpty())
+        replaceSelection();
     const int room = LabelText::longest - int(edited.toUcs4().size());
     if (clean.isEmpty() || room <= 0)
         return;
@@ -142,9 +157,19 @@ void LabelEditor::insert(const QString &typed)
     position += int(fitting.size());
 }
 
+void LabelEditor::replaceSelection()
+{
+    if (!allSelected)
+        return;
+    edited.clear();
+    position = 0;
+    allSelected = false;
+}
+
 void LabelEditor::finish()
 {
     editing = false;
+    allSelected = false;
     preedit.clear();
     preeditCursor = 0;
 }

@@ -5,10 +5,12 @@
 class QInputMethodEvent;
 class QKeyEvent;
 
-// Edits one label's text in place: typing, Backspace and Delete, the arrows
-// by whole graphemes, Home and End, and an input method's composition shown
-// at the cursor until it is committed. Enter keeps the text, Esc restores
-// the one editing began with. Needs no OpenGL.
+// Edits one label's text in place, as a name is renamed: the whole text
+// starts selected, so that typing replaces it and a key that moves the
+// cursor keeps it. Backspace and Delete, the arrows by whole graphemes,
+// Home and End, and an input method's composition shown at the cursor until
+// it is committed. Enter keeps the text, Esc restores the one editing began
+// with. Needs no OpenGL.
 class LabelEditor
 {
 public:
@@ -34,13 +36,18 @@ public:
     // The caret's index in shownText().
     int shownCursor() const;
     int cursor() const { return position; }
+    // Whether the whole text is selected, as it is when editing begins.
+    bool isAllSelected() const { return allSelected; }
     const QString &composition() const { return preedit; }
 
 private:
     void insert(const QString &typed);
+    // Typing over the selection replaces it.
+    void replaceSelection();
     void finish();
 
     bool editing = false;
+    bool allSelected = false;
     QString original;
     QString edited;
     int position = 0;
