@@ -131,7 +131,8 @@ private slots:
     void fieldIsFreeTypesCoverage_data();
     void fieldIsFreeTypesCoverage();
     void glyphWithoutInkHasNoImage();
-    void glyphBeyondTheFaceIsAnError();
+    void unfitGlyphIsAnError_data();
+    void unfitGlyphIsAnError();
     void strikeFieldIsItsBitmap();
     void specialsInsideWhereTheShapeIs_data();
     void specialsInsideWhereTheShapeIs();
@@ -222,15 +223,31 @@ void GlyphFieldTest::glyphWithoutInkHasNoImage()
     QVERIFY(space->image.isNull());
 }
 
-void GlyphFieldTest::glyphBeyondTheFaceIsAnError()
+void GlyphFieldTest::unfitGlyphIsAnError_data()
 {
-    const std::unique_ptr<FontFace> face = openFace(library, dejaVuSans);
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("glyph");
+    QTest::addColumn<QString>("reason");
+
+    // Index 1 is the fixture's only glyph, W, 1200 pixels wide.
+    QTest::newRow("past the face's glyphs") << dejaVuSans << qint64(-1) << "beyond";
+    QTest::newRow("the largest index") << dejaVuSans << qint64(0xFFFFFFFF) << "beyond";
+    QTest::newRow("wider than any letter")
+        << QStringLiteral(FIXTURES_DIR "/strike-wide.bdf") << qint64(1) << "larger than any letter";
+}
+
+// Nothing, and one line that says why; -1 is the first index past the face.
+void GlyphFieldTest::unfitGlyphIsAnError()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, glyph);
+    QFETCH(QString, reason);
+    const std::unique_ptr<FontFace> face = openFace(library, file);
     QVERIFY(face);
+    const auto index = glyph < 0 ? quint32(face->ftFace()->num_glyphs) : quint32(glyph);
     QString error;
-    const auto beyond = quint32(face->ftFace()->num_glyphs);
-    QVERIFY(!GlyphFieldRenderer::render(*face, beyond, &error));
-    QVERIFY2(!error.isEmpty() && !error.contains('\n'), qPrintable(error));
-    QVERIFY(!GlyphFieldRenderer::render(*face, 0xFFFFFFFFu, &error));
+    QVERIFY(!GlyphFieldRenderer::render(*face, index, &error));
+    QVERIFY2(error.contains(reason) && !error.contains('\n'), qPrintable(error));
 }
 
 // A bitmap's field, made by "bsdf" at the strike's own size: thresholded,

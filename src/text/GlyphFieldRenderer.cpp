@@ -1,11 +1,13 @@
 #include "text/GlyphFieldRenderer.h"
 
 #include <QRectF>
+#include <QSize>
 #include <algorithm>
 #include <cmath>
 
 #include FT_BITMAP_H
 #include FT_MODULE_H
+#include FT_OUTLINE_H
 
 namespace {
 
@@ -91,6 +93,19 @@ PixelBox inkOfField(const FT_GlyphSlot slot)
                     int(slot->bitmap.width) - 2 * spread, int(slot->bitmap.rows) - 2 * spread};
 }
 
+// FreeType would make a field of whatever size a font claims for a glyph;
+// none larger than an atlas page is ever drawn.
+constexpr int largestInk = 16 * GlyphFieldRenderer::emPixels;
+
+QSize inkPixels(const FT_GlyphSlot slot)
+{
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return QSize(int(slot->bitmap.width), int(slot->bitmap.rows));
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return QSize(int((box.xMax - box.xMin) / 64), int((box.yMax - box.yMin) / 64));
+}
+
 std::optional<GlyphField> renderLoaded(FT_Face face, QString *error)
 {
     const FT_GlyphSlot slot = face->glyph;
@@ -99,6 +114,12 @@ std::optional<GlyphField> renderLoaded(FT_Face face, QString *error)
                            : slot->bitmap.width == 0 || slot->bitmap.rows == 0;
     if (blank)
         return GlyphField();
+    if (const QSize ink = inkPixels(slot); ink.width() > largestInk || ink.height() > largestInk) {
+        *error = QStringLiteral("the glyph is %1 x %2 pixels, larger than any letter")
+                     .arg(ink.width())
+                     .arg(ink.height());
+        return std::nullopt;
+    }
     if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY &&
         slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         *error = QStringLiteral("the strike's bitmaps are neither grey nor black and white");
