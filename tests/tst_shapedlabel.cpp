@@ -6,6 +6,7 @@
 #include "FontGlFixture.h"
 #include "text/BitmapFont.h"
 #include "text/FontCollection.h"
+#include "text/GlyphFieldRenderer.h"
 #include "text/ShapedLabel.h"
 #include "text/TextShaper.h"
 
@@ -165,6 +166,8 @@ private slots:
     void coversWhatQtDraws();
     void caretStandsWhereQtPutsTheCursor_data();
     void caretStandsWhereQtPutsTheCursor();
+    void selectionUnderlinesTheWholeLine_data();
+    void selectionUnderlinesTheWholeLine();
     void characterWithoutAFontIsAHollowBox();
     void trianglesDrawn_data();
     void trianglesDrawn();
@@ -398,7 +401,61 @@ void ShapedLabelTest::trianglesDrawn_data()
     QTest::newRow("the caret adds its bar") << "He" << 1 << 6;
     QTest::newRow("a space has no quad") << "a b" << -1 << 4;
     QTest::newRow("empty text") << "" << -1 << 0;
-    QTest::newRow("empty text with a caret") << "" << 0 << 0;
+    // Editing down to nothing still shows where typing goes.
+    QTest::newRow("empty text with a caret") << "" << 0 << 2;
+}
+
+void ShapedLabelTest::selectionUnderlinesTheWholeLine_data()
+{
+    QTest::addColumn<QString>("text");
+    // No descenders, which would reach the bar's row.
+    QTest::newRow("a word") << "Hannover";
+    QTest::newRow("a long line") << "Bremen Hannover Kiel Lübeck";
+    QTest::newRow("one letter, shorter than the bar") << "i";
+}
+
+// Selected, the line gets a bar from its start to its end, however long,
+// just under the baseline; unselected, nothing is drawn there.
+void ShapedLabelTest::selectionUnderlinesTheWholeLine()
+{
+    QFETCH(QString, text);
+    SKIP_WITHOUT(dejaVu);
+
+    FontCollection fonts(QStringList{dejaVu});
+    TextShaper shaper(fonts);
+    GlyphAtlas atlas;
+    ShapedLabel label(&program, &shaper, &atlas);
+    label.setText(text);
+    const QVector3D position(0.0f, 0.0f, 0.0f);
+    label.setPosition(position);
+    const ReferenceLine reference(text, referenceFont(dejaVu, int(pixelsPerEm)));
+    const QSize size(int(reference.line.naturalTextWidth()) + 2 * margin, pictureHeight);
+    const float pixelsPerUnit = pixelsPerEm / ShapedLabel::emSize;
+    const QPointF origin(margin, baselineRow - ShapedLabel::baselineDepth * pixelsPerUnit);
+    // Below these letters' ink, above their descent.
+    const int row = int(baselineRow + 0.13 * pixelsPerEm);
+    const auto inkAlong = [&](const QImage &picture) {
+        QVector<int> columns;
+        for (int x = 0; x < picture.width(); ++x)
+            if (qRed(picture.pixel(x, row)) >= 128)
+                columns << x;
+        return columns;
+    };
+    QVERIFY(inkAlong(drawLabel(label, size, origin)).isEmpty());
+    label.setSelected(true);
+    const QVector<int> bar = inkAlong(drawLabel(label, size, origin));
+    QVERIFY2(!bar.isEmpty(), "no bar drawn");
+    QCOMPARE(bar.size(), bar.last() - bar.first() + 1);
+    const double end = margin + qMax(double(label.line().advance) * pixelsPerEm,
+                                     double(GlyphFieldRenderer::underlineLength) * pixelsPerEm);
+    QVERIFY2(qAbs(bar.first() - margin) <= 1 && qAbs(bar.last() + 1 - end) <= 1.5,
+             qPrintable(QString("bar from %1 to %2, the line from %3 to %4")
+                            .arg(bar.first())
+                            .arg(bar.last() + 1)
+                            .arg(margin)
+                            .arg(end)));
+    label.release();
+    atlas.release();
 }
 
 void ShapedLabelTest::trianglesDrawn()

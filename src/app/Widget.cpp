@@ -439,6 +439,7 @@ void Widget::placeFirstLine(const QVector3D &position, const QString &own, float
     label->setScale(scale);
     label->setText(shown ? writtenLabels.firstLineText(selected, own) : QString());
     label->setCaret(writtenLabels.caret(selected));
+    label->setSelected(writtenLabels.isAllSelected(selected));
     label->setPosition(position);
 }
 

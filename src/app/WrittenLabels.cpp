@@ -41,6 +41,11 @@ int WrittenLabels::caret(int object) const
     return editor.isEditing() && object == editedObject ? editor.shownCursor() : -1;
 }
 
+bool WrittenLabels::isAllSelected(int object) const
+{
+    return editor.isEditing() && object == editedObject && editor.isAllSelected();
+}
+
 void WrittenLabels::write(int object, const QString &text)
 {
     written.insert(object, LabelText::sanitized(text));

@@ -44,6 +44,8 @@ public:
     // What that line shows, and where its caret stands (-1 for none).
     QString firstLineText(int object, const QString &own) const;
     int caret(int object) const;
+    // Whether all of it is selected, as when its editing begins.
+    bool isAllSelected(int object) const;
     void write(int object, const QString &text);
     // Another scene: nothing written over it yet, and no editing.
     void forgetWritten();

@@ -23,6 +23,19 @@ quint64 glyphKey(quint32 faceId, quint32 glyph)
     return (quint64(faceId) << 32) | glyph;
 }
 
+GlyphField fieldOf(GlyphAtlas::Special which)
+{
+    switch (which) {
+    case GlyphAtlas::Special::Placeholder:
+        return GlyphFieldRenderer::placeholder();
+    case GlyphAtlas::Special::Caret:
+        return GlyphFieldRenderer::caret();
+    case GlyphAtlas::Special::Underline:
+        break;
+    }
+    return GlyphFieldRenderer::underline();
+}
+
 quint64 specialKey(GlyphAtlas::Special which)
 {
     return glyphKey(specialFaceId, quint32(which));
@@ -148,8 +161,7 @@ const GlyphAtlas::Entry &GlyphAtlas::special(Special which)
     const quint64 key = specialKey(which);
     if (const auto known = entries.constFind(key); known != entries.constEnd())
         return markUsed(*known);
-    return place(key, which == Special::Placeholder ? GlyphFieldRenderer::placeholder()
-                                                    : GlyphFieldRenderer::caret());
+    return place(key, fieldOf(which));
 }
 
 const GlyphAtlas::Entry &GlyphAtlas::markUsed(const Entry &entry)

@@ -38,7 +38,8 @@ public:
     enum class Special
     {
         Placeholder,
-        Caret
+        Caret,
+        Underline
     };
 
     explicit GlyphAtlas(std::size_t memoryCap = defaultMemoryCap);

@@ -248,6 +248,11 @@ GlyphField GlyphFieldRenderer::placeholder()
     return rectangleField(QRectF(0.05, 0.0, 0.5, 0.7), 0.06f);
 }
 
+GlyphField GlyphFieldRenderer::underline()
+{
+    return rectangleField(QRectF(0.0, -0.16, underlineLength, 0.06), 0.0f);
+}
+
 // Centred on the caret's position, so that it stands between two glyphs.
 GlyphField GlyphFieldRenderer::caret()
 {

@@ -31,4 +31,8 @@ public:
     static GlyphField placeholder();
     // A thin solid bar from the descent to the ascent: the editing caret.
     static GlyphField caret();
+    // A bar under the baseline, underlineLength long from the origin: what
+    // marks a selected line, stretched between its two ends.
+    static constexpr float underlineLength = 0.5f;
+    static GlyphField underline();
 };

@@ -38,6 +38,23 @@ bool isTypedText(const QString &typed)
     return true;
 }
 
+int characterCount(const QString &text)
+{
+    return int(text.toUcs4().size());
+}
+
+// The UTF-16 units that the first `characters` code points of `text` take.
+int unitsOfCharacters(const QString &text, int characters)
+{
+    int units = 0;
+    for (; units < text.size() && characters > 0; --characters)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                         text.at(units + 1).isLowSurrogate()
+                     ? 2
+                     : 1;
+    return units;
+}
+
 } // namespace
 
 void LabelEditor::begin(const QString &text)
@@ -147,12 +164,10 @@ void LabelEditor::insert(const QString &typed)
     const QString clean = LabelText::sanitized(typed);
     if (!clean.isEmpty())
         replaceSelection();
-    const int room = LabelText::longest - int(edited.toUcs4().size());
+    const int room = LabelText::longest - characterCount(edited);
     if (clean.isEmpty() || room <= 0)
         return;
-    const QString fitting = clean.toUcs4().size() <= room
-                                ? clean
-                                : QString::fromUcs4(clean.toUcs4().constData(), room);
+    const QString fitting = clean.left(unitsOfCharacters(clean, room));
     edited.insert(position, fitting);
     position += int(fitting.size());
 }

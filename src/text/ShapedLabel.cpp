@@ -99,6 +99,14 @@ void ShapedLabel::setCaret(int index)
     quadsBuilt = false;
 }
 
+void ShapedLabel::setSelected(bool selected)
+{
+    if (selected == this->selected)
+        return;
+    this->selected = selected;
+    quadsBuilt = false;
+}
+
 float ShapedLabel::width() const
 {
     return line().advance * emSize * scale;
@@ -153,9 +161,35 @@ void ShapedLabel::buildQuads()
     }
     if (caret >= 0)
         addQuad(atlas->special(GlyphAtlas::Special::Caret), laidOut.caretX(caret), 0.0f);
+    if (selected)
+        addUnderline(quads, laidOut.advance);
     uploadQuads(quads);
     quadsBuilt = true;
     quadsGeneration = atlas->generation();
+}
+
+// The bar's two ends as they are, and its middle column stretched between
+// them: the line's full length, however long, with ends as sharp as a glyph's.
+void ShapedLabel::addUnderline(std::vector<Quad> &quads, float length)
+{
+    const GlyphAtlas::Entry &bar = atlas->special(GlyphAtlas::Special::Underline);
+    if (bar.page < 0)
+        return;
+    const float unit = emSize * scale;
+    const float baseline = position.y() - baselineDepth * scale;
+    const float middle = GlyphFieldRenderer::underlineLength / 2;
+    const float stretch = qMax(0.0f, length - GlyphFieldRenderer::underlineLength);
+    const QRectF &texture = bar.texCoords;
+    const qreal u = texture.center().x();
+    const auto piece = [&](float from, float to, qreal u0, qreal u1) {
+        quads.push_back(Quad{bar.page, position.x() + from * unit, baseline + bar.top * unit,
+                             position.x() + to * unit, baseline + (bar.top - bar.height) * unit,
+                             position.z(),
+                             QRectF(QPointF(u0, texture.top()), QPointF(u1, texture.bottom()))});
+    };
+    piece(bar.left, middle, texture.left(), u);
+    piece(middle, middle + stretch, u, u);
+    piece(middle + stretch, bar.left + bar.width + stretch, u, texture.right());
 }
 
 // One draw per page: the quads of a page lie together in the buffers.
@@ -180,7 +214,8 @@ void ShapedLabel::uploadQuads(std::vector<Quad> &quads)
 
 void ShapedLabel::draw(const QMatrix4x4 &projViewMatrix)
 {
-    if (shownText.isEmpty())
+    // An empty line being edited still shows its caret.
+    if (shownText.isEmpty() && caret < 0)
         return;
     if (!quadsBuilt || atlas->generation() != quadsGeneration)
         buildQuads();

@@ -39,7 +39,9 @@ public:
     void setScale(float scale);
     // A caret before the character at `index` of the sanitized text; -1 for none.
     void setCaret(int index);
-    // Needs the context current; draws nothing for an empty text.
+    // Marks the whole line selected, with a bar under it.
+    void setSelected(bool selected);
+    // Needs the context current; draws nothing for an empty text without a caret.
     void draw(const QMatrix4x4 &projViewMatrix);
     // The line's width in world units.
     float width() const;
@@ -56,6 +58,7 @@ private:
 
     void layOut() const;
     void buildQuads();
+    void addUnderline(std::vector<Quad> &quads, float length);
     void uploadQuads(std::vector<Quad> &quads);
     static void appendQuad(const Quad &quad, std::vector<float> &positions,
                            std::vector<float> &texCoords);
@@ -67,6 +70,7 @@ private:
     QVector3D position;
     float scale = 1.0f;
     int caret = -1;
+    bool selected = false;
     mutable bool shaped = false;
     mutable ShapedLine shapedLine;
     bool quadsBuilt = false;
