@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QStringList>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 #include <vector>
 
@@ -40,14 +42,22 @@ public:
     FT_Library library() const { return freeType; }
 
 private:
+    using Question = QPair<quint32, QByteArray>;
+
     const FontFace *openFace(const QString &path, int index);
+    const FontFace *openedFaceFor(char32_t character);
     const FontFace *systemFaceFor(char32_t character, const QByteArray &language);
+    const FontFace *firstReadable(FcPattern *pattern, char32_t character);
 
     FT_Library freeType = nullptr;
+    FcConfig *fontconfig = nullptr;
     bool useFontconfig;
+    bool primaryChosen = false;
+    const FontFace *first = nullptr;
     QStringList files;
     std::vector<std::unique_ptr<FontFace>> faces;
+    // Null for a file that could not be read, so that it is tried once.
     QHash<QString, const FontFace *> opened;
-    QHash<quint64, const FontFace *> answers;
+    QHash<Question, const FontFace *> answers;
     QStringList unreadable;
 };
