@@ -4,11 +4,27 @@
 
 namespace {
 
+// FreeType's own messages, which Debian's build leaves out of
+// FT_Error_String(); its error header expands into this table.
+struct ErrorMessage
+{
+    int code;
+    const char *message;
+};
+// clang-format off
+#undef FTERRORS_H_
+#define FT_ERRORDEF(error, value, string) {error, string},
+#define FT_ERROR_START_LIST const ErrorMessage errorMessages[] = {
+#define FT_ERROR_END_LIST {0, nullptr}};
+// clang-format on
+#include FT_ERRORS_H
+
 QString reason(FT_Error error)
 {
-    // FreeType keeps its messages only when built with them.
-    const char *message = FT_Error_String(error);
-    return message ? QString::fromLatin1(message) : QStringLiteral("FreeType error %1").arg(error);
+    for (const ErrorMessage *entry = errorMessages; entry->message; ++entry)
+        if (entry->code == FT_ERROR_BASE(error))
+            return QString::fromLatin1(entry->message);
+    return QStringLiteral("FreeType error %1").arg(error);
 }
 
 // Rows of the bitmap as they are, whatever its pitch; empty for no ink.
