@@ -1,11 +1,98 @@
 #include "text/GlyphFieldRenderer.h"
 
+#include <QFile>
 #include <QRectF>
+#include <QSet>
 #include <QtTest>
+#include <memory>
 
 Q_DECLARE_METATYPE(GlyphField)
 
 namespace {
+
+const QString dejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+// One strike of 16 pixels with a blocky H: a face of bitmaps only.
+const QString strikeFont = QStringLiteral(FIXTURES_DIR "/strike-h.bdf");
+
+// Ink pixels in the glyph's own pixel grid: x right and y down from the
+// origin, as a bitmap's rows run.
+using InkPixels = QSet<QPair<int, int>>;
+
+// FreeType's plain coverage of the glyph, as any text renderer draws it,
+// read straight from the file: the reference the fields are held to.
+struct CoverageReader
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+
+    bool open(const QString &path, int pixelSize)
+    {
+        if (FT_Init_FreeType(&library) ||
+            FT_New_Face(library, QFile::encodeName(path).constData(), 0, &face))
+            return false;
+        return FT_IS_SCALABLE(face) ? !FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize))
+                                    : !FT_Select_Size(face, 0);
+    }
+    ~CoverageReader()
+    {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+
+    // Pixels of at least half coverage; `origin` gets the bitmap's top-left
+    // pixel from the glyph's origin, y up.
+    InkPixels ink(quint32 glyph, QPoint *origin) const
+    {
+        InkPixels pixels;
+        const FT_Int32 flags =
+            FT_IS_SCALABLE(face) ? FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
+        if (FT_Load_Glyph(face, glyph, flags) ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
+            return pixels;
+        const FT_Bitmap &bitmap = face->glyph->bitmap;
+        *origin = QPoint(face->glyph->bitmap_left, face->glyph->bitmap_top);
+        for (int row = 0; row < int(bitmap.rows); ++row) {
+            const unsigned char *line = bitmap.buffer + row * bitmap.pitch;
+            for (int column = 0; column < int(bitmap.width); ++column) {
+                const bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                     ? (line[column / 8] & (0x80 >> (column % 8))) != 0
+                                     : line[column] >= 128;
+                if (set)
+                    pixels.insert({origin->x() + column, row - origin->y()});
+            }
+        }
+        return pixels;
+    }
+};
+
+// The field's pixels past its outline, in the same grid as CoverageReader's.
+InkPixels fieldInk(const GlyphField &field, float pixelsPerEm)
+{
+    InkPixels pixels;
+    const int left = qRound(field.left * pixelsPerEm);
+    const int top = qRound(field.top * pixelsPerEm);
+    for (int row = 0; row < field.image.height(); ++row)
+        for (int column = 0; column < field.image.width(); ++column)
+            if (qGray(field.image.pixel(column, row)) >= 128)
+                pixels.insert({left + column, row - top});
+    return pixels;
+}
+
+double intersectionOverUnion(const InkPixels &a, const InkPixels &b)
+{
+    const InkPixels both = InkPixels(a).intersect(b);
+    const InkPixels either = InkPixels(a).unite(b);
+    return either.isEmpty() ? 0.0 : double(both.size()) / either.size();
+}
+
+std::unique_ptr<FontFace> openFace(FT_Library library, const QString &path)
+{
+    QString error;
+    std::unique_ptr<FontFace> face = FontFace::open(library, path, 0, 1, &error);
+    if (!face)
+        qWarning().noquote() << error;
+    return face;
+}
 
 constexpr float em = GlyphFieldRenderer::emPixels;
 
@@ -39,11 +126,130 @@ class GlyphFieldTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void fieldIsFreeTypesCoverage_data();
+    void fieldIsFreeTypesCoverage();
+    void glyphWithoutInkHasNoImage();
+    void glyphBeyondTheFaceIsAnError();
+    void strikeFieldIsItsBitmap();
     void specialsInsideWhereTheShapeIs_data();
     void specialsInsideWhereTheShapeIs();
     void specialsHaveThePaddingRoundTheirInk_data();
     void specialsHaveThePaddingRoundTheirInk();
+
+private:
+    FT_Library library = nullptr;
 };
+
+void GlyphFieldTest::initTestCase()
+{
+    QVERIFY(!FT_Init_FreeType(&library));
+    QVERIFY(GlyphFieldRenderer::configure(library));
+}
+
+void GlyphFieldTest::cleanupTestCase()
+{
+    FT_Done_FreeType(library);
+}
+
+void GlyphFieldTest::fieldIsFreeTypesCoverage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("character");
+
+    QTest::newRow("H") << dejaVuSans << "H";
+    QTest::newRow("O, curved") << dejaVuSans << "O";
+    QTest::newRow("g, below the baseline") << dejaVuSans << "g";
+    QTest::newRow("ж") << dejaVuSans << "ж";
+    QTest::newRow("Devanagari ka")
+        << "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"
+        << "क";
+    QTest::newRow("Chinese, many strokes")
+        << "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+        << "龍";
+}
+
+// Thresholded at the outline, the field covers what FreeType's coverage
+// covers at half or more, at the fields' 58 pixels per em and in the same
+// place; its image is the coverage's box and the padding.
+void GlyphFieldTest::fieldIsFreeTypesCoverage()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, character);
+    if (!QFile::exists(file))
+        QSKIP(qPrintable(file + " is missing (fonts-dejavu-core, fonts-lohit-deva, "
+                                "fonts-droid-fallback)"));
+    CoverageReader reference;
+    QVERIFY(reference.open(file, GlyphFieldRenderer::emPixels));
+    const std::unique_ptr<FontFace> face = openFace(library, file);
+    QVERIFY(face);
+    const quint32 glyph = FT_Get_Char_Index(reference.face, character.toUcs4().at(0));
+    QVERIFY(glyph != 0);
+
+    QString error;
+    const std::optional<GlyphField> field = GlyphFieldRenderer::render(*face, glyph, &error);
+    QVERIFY2(field, qPrintable(error));
+    QPoint coverageOrigin;
+    const InkPixels coverage = reference.ink(glyph, &coverageOrigin);
+    const InkPixels ink = fieldInk(*field, em);
+    const double iou = intersectionOverUnion(ink, coverage);
+    QVERIFY2(iou >= 0.95, qPrintable(QString("IoU %1").arg(iou)));
+
+    const int padding = GlyphFieldRenderer::padding;
+    const FT_Bitmap &bitmap = reference.face->glyph->bitmap;
+    QVERIFY(qAbs(qRound(field->left * em) + padding - coverageOrigin.x()) <= 1);
+    QVERIFY(qAbs(qRound(field->top * em) - padding - coverageOrigin.y()) <= 1);
+    QVERIFY(qAbs(field->image.width() - 2 * padding - int(bitmap.width)) <= 1);
+    QVERIFY(qAbs(field->image.height() - 2 * padding - int(bitmap.rows)) <= 1);
+    QCOMPARE(field->width, field->image.width() / em);
+    QCOMPARE(field->height, field->image.height() / em);
+}
+
+void GlyphFieldTest::glyphWithoutInkHasNoImage()
+{
+    const std::unique_ptr<FontFace> face = openFace(library, dejaVuSans);
+    QVERIFY(face);
+    QString error;
+    const std::optional<GlyphField> space =
+        GlyphFieldRenderer::render(*face, FT_Get_Char_Index(face->ftFace(), ' '), &error);
+    QVERIFY2(space, qPrintable(error));
+    QVERIFY(space->image.isNull());
+}
+
+void GlyphFieldTest::glyphBeyondTheFaceIsAnError()
+{
+    const std::unique_ptr<FontFace> face = openFace(library, dejaVuSans);
+    QVERIFY(face);
+    QString error;
+    const auto beyond = quint32(face->ftFace()->num_glyphs);
+    QVERIFY(!GlyphFieldRenderer::render(*face, beyond, &error));
+    QVERIFY2(!error.isEmpty() && !error.contains('\n'), qPrintable(error));
+    QVERIFY(!GlyphFieldRenderer::render(*face, 0xFFFFFFFFu, &error));
+}
+
+// A bitmap's field, made by "bsdf" at the strike's own size: thresholded,
+// exactly the strike's pixels.
+void GlyphFieldTest::strikeFieldIsItsBitmap()
+{
+    CoverageReader reference;
+    QVERIFY(reference.open(strikeFont, 0));
+    QVERIFY(!FT_IS_SCALABLE(reference.face));
+    const int strikePixels = reference.face->available_sizes[0].height;
+    const std::unique_ptr<FontFace> face = openFace(library, strikeFont);
+    QVERIFY(face);
+    QVERIFY(!face->isScalable());
+    const quint32 glyph = FT_Get_Char_Index(reference.face, 'H');
+
+    QString error;
+    const std::optional<GlyphField> field = GlyphFieldRenderer::render(*face, glyph, &error);
+    QVERIFY2(field, qPrintable(error));
+    QPoint origin;
+    const InkPixels strike = reference.ink(glyph, &origin);
+    QCOMPARE(strike.size(), 14 * 2 * 2 + 2 * 6);
+    QCOMPARE(fieldInk(*field, float(strikePixels)), strike);
+    QCOMPARE(field->image.width(), 10 + 2 * GlyphFieldRenderer::padding);
+}
 
 void GlyphFieldTest::specialsInsideWhereTheShapeIs_data()
 {

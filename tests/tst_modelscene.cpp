@@ -11,7 +11,6 @@
 #include "ModelSamples.h"
 #include "ObservedWidget.h"
 #include "SilhouetteDistance.h"
-#include "TextLabelProbe.h"
 #include "WidgetProbe.h"
 
 #include <QOpenGLContext>
@@ -189,8 +188,9 @@ private slots:
     void tinyAndHugeModelsDrawWhole_data();
     void tinyAndHugeModelsDrawWhole();
     void labelsNameTheSelectedObject();
-    void missingCharactersShowAPlaceholder_data();
-    void missingCharactersShowAPlaceholder();
+    void namesShowInEveryScript_data();
+    void namesShowInEveryScript();
+    void aCharacterNoFontHasShowsOnePlaceholder();
     void builtInSceneComesBackAsAtStart();
     void unshowableModelsKeepWhatIsShown_data();
     void unshowableModelsKeepWhatIsShown();
@@ -510,8 +510,7 @@ void ModelSceneTest::labelsNameTheSelectedObject()
     QCOMPARE(widget.objectTriangles(2), 1);
     const WidgetProbe probe{widget};
     const auto shown = [&] {
-        return QStringList{TextLabelProbe{*probe.modelLabels()[0]}.text(),
-                           TextLabelProbe{*probe.modelLabels()[1]}.text()};
+        return QStringList{probe.shapedLabels()[0]->text(), probe.shapedLabels()[1]->text()};
     };
     QCOMPARE(shown(), QStringList({"Crate", "12 triangles"}));
     widget.selectObjectAt(2);
@@ -535,17 +534,20 @@ void ModelSceneTest::labelsNameTheSelectedObject()
     QVERIFY2(view.glErrors().isEmpty(), qPrintable(view.glErrors()));
 }
 
-void ModelSceneTest::missingCharactersShowAPlaceholder_data()
+void ModelSceneTest::namesShowInEveryScript_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("Greek omega") << QStringLiteral("\u03A9");
-    QTest::newRow("a character beyond 16 bits") << QString::fromUcs4(U"\U0001F600", 1);
-    QTest::newRow("a tab") << QStringLiteral("\t");
+    QTest::newRow("Greek") << QStringLiteral("Ωμέγα");
+    QTest::newRow("Japanese") << QStringLiteral("日本語のテキスト");
+    QTest::newRow("Arabic") << QStringLiteral("مرحبا بالعالم");
+    QTest::newRow("Hebrew") << QStringLiteral("שלום");
+    QTest::newRow("Devanagari") << QStringLiteral("नमस्ते");
+    QTest::newRow("Thai") << QStringLiteral("สวัสดี");
 }
 
-// No font has the character: it shows as the question mark, the same pixels
-// as a name that is a question mark, and never as nothing.
-void ModelSceneTest::missingCharactersShowAPlaceholder()
+// A name in any script the installed fonts cover is drawn from them: no
+// glyph of it is the placeholder, and it draws more than an empty name.
+void ModelSceneTest::namesShowInEveryScript()
 {
     QFETCH(QString, name);
     ModelView view(QSize(400, 300));
@@ -554,8 +556,35 @@ void ModelSceneTest::missingCharactersShowAPlaceholder()
         view.showModel(samples::of({samples::box(QVector3D(0, 0, 0), QVector3D(1, 1, 1), shown)}));
         return view.grab();
     };
-    const QImage missing = frameNamed(name);
-    QCOMPARE(missing, frameNamed(QStringLiteral("?")));
+    const QImage blank = frameNamed(QStringLiteral(" "));
+    const QImage named = frameNamed(name);
+    const ShapedLine &line = WidgetProbe{view.widget}.shapedLabels()[0]->line();
+    QCOMPARE(line.text, name);
+    QVERIFY(!line.glyphs.empty());
+    for (const ShapedGlyph &glyph : line.glyphs)
+        QVERIFY2(glyph.face, qPrintable(QStringLiteral("no font for the character at %1; the "
+                                                       "test command installs the fonts")
+                                            .arg(glyph.cluster)));
+    QVERIFY(named != blank);
+    QVERIFY2(view.glErrors().isEmpty(), qPrintable(view.glErrors()));
+}
+
+// No font has the character: it shows as one placeholder, the same as any
+// other such character, never as nothing.
+void ModelSceneTest::aCharacterNoFontHasShowsOnePlaceholder()
+{
+    ModelView view(QSize(400, 300));
+    QVERIFY(view.show());
+    const auto frameNamed = [&](const QString &shown) {
+        view.showModel(samples::of({samples::box(QVector3D(0, 0, 0), QVector3D(1, 1, 1), shown)}));
+        return view.grab();
+    };
+    // Private use characters of the last plane, which no font assigns.
+    const QImage missing = frameNamed(QString::fromUcs4(U"\U0010FFFD", 1));
+    const ShapedLine &line = WidgetProbe{view.widget}.shapedLabels()[0]->line();
+    QCOMPARE(int(line.glyphs.size()), 1);
+    QCOMPARE(line.glyphs.front().face, nullptr);
+    QCOMPARE(missing, frameNamed(QString::fromUcs4(U"\U0010FFFC", 1)));
     QVERIFY(missing != frameNamed(QStringLiteral(" ")));
     QVERIFY2(view.glErrors().isEmpty(), qPrintable(view.glErrors()));
 }

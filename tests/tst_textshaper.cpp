@@ -185,6 +185,7 @@ private slots:
     void matchesQtShaping_data();
     void matchesQtShaping();
     void arabicJoinsRightToLeft();
+    void arabicJoinsAcrossRuns();
     void hebrewReadsRightToLeft();
     void missingCharacterIsOnePlaceholder_data();
     void missingCharacterIsOnePlaceholder();
@@ -211,6 +212,11 @@ void TestTextShaper::matchesQtShaping_data()
                               << QStringList{"Droid Sans Fallback"};
     QTest::newRow("Arabic") << all << QStringLiteral("مرحبا بالعالم") << QStringList{"DejaVu Sans"};
     QTest::newRow("Hebrew") << all << QStringLiteral("שלום עולם") << QStringList{"DejaVu Sans"};
+    // Levels nested two and three deep, which the runs' reordering undoes.
+    QTest::newRow("numbers in Arabic")
+        << all << QStringLiteral("العدد 123 و 45.6 هنا") << QStringList{"DejaVu Sans"};
+    QTest::newRow("Arabic and numbers in English")
+        << all << QStringLiteral("Say مرحبا 12 يا in 2 words") << QStringList{"DejaVu Sans"};
     QTest::newRow("Devanagari conjuncts")
         << all << QStringLiteral("नमस्ते क्षत्रिय द्वार") << QStringList{"Lohit Devanagari"};
     QTest::newRow("Thai") << all << QStringLiteral("สวัสดีครับ ภาษาไทย") << QStringList{"Loma"};
@@ -264,6 +270,33 @@ void TestTextShaper::arabicJoinsRightToLeft()
         QVERIFY2(glyph.glyph != isolated.front().glyph,
                  qPrintable(QStringLiteral("letter %1 is isolated").arg(glyph.cluster)));
     }
+}
+
+// Letters join in reading order whatever their bidi levels, so a letter at
+// a run's edge takes its form from the neighbour in the next run.
+void TestTextShaper::arabicJoinsAcrossRuns()
+{
+    SKIP_WITHOUT(QStringList{dejaVu});
+    const QChar beh(0x0628);
+    const QString joined = QString(3, beh);
+    // Qt's glyphs of the joined word, leftmost first: final, medial, initial.
+    const std::vector<ReferenceGlyph> forms = referenceGlyphs(dejaVu, joined);
+    QCOMPARE(forms.size(), size_t(3));
+    QVERIFY(forms[0].glyph != forms[1].glyph && forms[1].glyph != forms[2].glyph);
+
+    // The middle letter sits in a left-to-right embedding: a run of its own.
+    const QString embedded = QString(beh) + QChar(0x202A) + beh + QChar(0x202C) + beh;
+    FontCollection fonts({dejaVu});
+    const ShapedLine line = TextShaper(fonts).shape(embedded);
+    const auto glyphOf = [&](int cluster) {
+        const auto found =
+            std::find_if(line.glyphs.begin(), line.glyphs.end(),
+                         [&](const ShapedGlyph &glyph) { return glyph.cluster == cluster; });
+        return found == line.glyphs.end() ? 0u : found->glyph;
+    };
+    QCOMPARE(glyphOf(0), forms[2].glyph);
+    QCOMPARE(glyphOf(2), forms[1].glyph);
+    QCOMPARE(glyphOf(4), forms[0].glyph);
 }
 
 void TestTextShaper::hebrewReadsRightToLeft()

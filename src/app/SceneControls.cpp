@@ -187,6 +187,9 @@ bool SceneControls::answerKey(const QKeyEvent *event)
         return true;
     }
     switch (event->key()) {
+    case Qt::Key_F2:
+        emit labelEditRequested();
+        return true;
     case Qt::Key_Escape:
         emit cancelRequested();
         return true;

@@ -74,6 +74,8 @@ signals:
     void builtInSceneRequested();
     // Esc: an import that runs ends, or the line of the last one goes away.
     void cancelRequested();
+    // F2: the selected object's first label is to be written in place.
+    void labelEditRequested();
 
 private:
     enum class TouchGesture

@@ -16,6 +16,9 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -141,6 +144,7 @@ Widget::Widget()
     connect(&controls, &SceneControls::openRequested, this, &Widget::openFileDialog);
     connect(&controls, &SceneControls::builtInSceneRequested, this, &Widget::showBuiltInScene);
     connect(&controls, &SceneControls::cancelRequested, this, &Widget::onCancelRequested);
+    connect(&controls, &SceneControls::labelEditRequested, this, &Widget::editLabel);
     connect(&opener, &ModelOpener::opened, this, &Widget::onModelOpened);
     connect(&opener, &ModelOpener::changed, this, QOverload<>::of(&Widget::update));
 }
@@ -179,8 +183,7 @@ void Widget::releaseGl()
     deleteAndClear(cyrillicLabel);
     deleteAndClear(chineseFont);
     deleteAndClear(chineseLabel);
-    deleteAndClear(nameLabel);
-    deleteAndClear(trianglesLabel);
+    writtenLabels.releaseGl();
     deleteAndClear(fontProgram);
     deleteAndClear(outliningProgram);
     deleteAndClear(defaultProgram);
@@ -357,10 +360,7 @@ void Widget::createLabels()
     chineseFont = new BitmapFont(fontProgram, ":/Assets/Fonts/fireflysung.fnt",
                                  ":/Assets/Fonts/fireflysung.png", FontDescriptor::Chinese);
     chineseLabel = new TextLabel(chineseFont, houseTextZh);
-    // Each character of a model's names from the first font that has it.
-    const std::vector<BitmapFont *> everyFont = {latinFont, cyrillicFont, chineseFont};
-    nameLabel = new TextLabel(everyFont, QString());
-    trianglesLabel = new TextLabel(everyFont, QString());
+    writtenLabels.createGl(fontProgram);
 }
 
 // The passes draw what is shown: the model where one is, else the built-in scene.
@@ -370,13 +370,15 @@ void Widget::usePasses()
         passes = FramePasses({modelScene.get(),
                               houseOutline,
                               &screenSpaceOutline,
-                              {nameLabel, trianglesLabel},
+                              {},
+                              {writtenLabels.firstLine(), writtenLabels.secondLine()},
                               fontProgram});
     else
         passes = FramePasses({&builtInObjects,
                               houseOutline,
                               &screenSpaceOutline,
                               {latinLabel, cyrillicLabel, chineseLabel},
+                              {writtenLabels.firstLine()},
                               fontProgram});
     if (passTimer.isRunning())
         passes.setTimer(&passTimer);
@@ -403,22 +405,41 @@ void Widget::placeLabels()
         labels[script]->setPosition(LabelPlacement::position(line, object, houseSelected));
         labels[script]->setText(LabelPlacement::text(line, houseSelected));
     }
+    // A written first line stands in for the English greeting.
+    const LabelPlacement::Line &first = LabelPlacement::lines()[FontDescriptor::Latin];
+    placeFirstLine(LabelPlacement::position(first, object, houseSelected),
+                   LabelPlacement::text(first, houseSelected), 1.0f);
+    if (writtenLabels.replacesFirstLine(selected))
+        latinLabel->setText(QString());
 }
 
 void Widget::placeModelLabels()
 {
     const PackedModel::Object &object = modelScene->object(selected);
     const float scale = modelFraming->scale();
-    const std::array<std::pair<TextLabel *, ModelLabels::Line>, 2> lines = {
-        {{nameLabel, ModelLabels::Name}, {trianglesLabel, ModelLabels::Triangles}}};
-    for (const auto &[label, line] : lines) {
-        label->setText(line == ModelLabels::Name
-                           ? objectName(selected)
-                           : ModelLabels::triangles(objectTriangles(selected)));
-        label->setScale(scale);
-        label->setPosition(
-            ModelLabels::position(line, object.minimum, object.maximum, label->width(), scale));
-    }
+    ShapedLabel *triangles = writtenLabels.secondLine();
+    triangles->setText(ModelLabels::triangles(objectTriangles(selected)));
+    triangles->setScale(scale);
+    triangles->setPosition(ModelLabels::position(ModelLabels::Triangles, object.minimum,
+                                                 object.maximum, triangles->width(), scale));
+    ShapedLabel *name = writtenLabels.firstLine();
+    name->setScale(scale);
+    name->setText(writtenLabels.firstLineText(selected, objectName(selected)));
+    placeFirstLine(ModelLabels::position(ModelLabels::Name, object.minimum, object.maximum,
+                                         name->width(), scale),
+                   objectName(selected), scale);
+}
+
+// The first line drawn from run-time fields, with the caret while it is
+// edited; empty where the object's own baked greeting shows instead.
+void Widget::placeFirstLine(const QVector3D &position, const QString &own, float scale)
+{
+    ShapedLabel *label = writtenLabels.firstLine();
+    const bool shown = showsModel() || writtenLabels.replacesFirstLine(selected);
+    label->setScale(scale);
+    label->setText(shown ? writtenLabels.firstLineText(selected, own) : QString());
+    label->setCaret(writtenLabels.caret(selected));
+    label->setPosition(position);
 }
 
 void Widget::resizeGL(int w, int h)
@@ -576,8 +597,105 @@ void Widget::pickAt(const QPointF &at)
 
 void Widget::keyPressEvent(QKeyEvent *event)
 {
+    if (editLabelKey(event))
+        return;
     if (!controls.keyPress(event))
         QOpenGLWidget::keyPressEvent(event);
+}
+
+// While a label is edited every key is the editor's, except the chords that
+// stay shortcuts (Ctrl+Q quits, Ctrl+O opens).
+bool Widget::editLabelKey(QKeyEvent *event)
+{
+    if (!writtenLabels.isEditing())
+        return false;
+    const LabelEditor::Outcome outcome = writtenLabels.keyPress(*event);
+    if (outcome == LabelEditor::Outcome::Ignored)
+        return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (outcome != LabelEditor::Outcome::Edited)
+        endLabelEditing();
+    if (latinLabel)
+        placeLabels();
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    update();
+    return true;
+}
+
+void Widget::editLabel()
+{
+    writtenLabels.beginEditing(selected, firstLabelText());
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+    if (latinLabel)
+        placeLabels();
+    update();
+}
+
+void Widget::endLabelEditing()
+{
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    QGuiApplication::inputMethod()->reset();
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void Widget::writeLabel(const QString &text)
+{
+    writtenLabels.write(selected, text);
+    if (latinLabel)
+        placeLabels();
+    update();
+}
+
+QString Widget::firstLabelText() const
+{
+    const QString own = showsModel() ? objectName(selected)
+                                     : LabelPlacement::text(
+                                           LabelPlacement::lines()[FontDescriptor::Latin],
+                                           selected == 0);
+    return writtenLabels.firstLineText(selected, own);
+}
+
+void Widget::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!writtenLabels.isEditing()) {
+        QOpenGLWidget::inputMethodEvent(event);
+        return;
+    }
+    writtenLabels.inputMethod(*event);
+    event->accept();
+    if (latinLabel)
+        placeLabels();
+    update();
+}
+
+QVariant Widget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return writtenLabels.isEditing();
+    case Qt::ImCursorRectangle:
+        return caretRectangle();
+    case Qt::ImHints:
+        return int(Qt::ImhNoPredictiveText);
+    default:
+        return QOpenGLWidget::inputMethodQuery(query);
+    }
+}
+
+// Where the input method's candidate window goes: at the caret, projected
+// from the label's plane into the window's logical pixels.
+QRect Widget::caretRectangle() const
+{
+    const ShapedLabel *label = writtenLabels.firstLine();
+    if (!label || writtenLabels.caret(selected) < 0 || !viewSize.isValid())
+        return QRect();
+    const auto [top, bottom] = label->caretEnds();
+    const auto toWindow = [&](const QVector3D &world) {
+        const QVector3D ndc = projViewMatrix.map(world);
+        return QPointF((ndc.x() + 1.0f) / 2.0f * viewSize.width(),
+                       (1.0f - ndc.y()) / 2.0f * viewSize.height());
+    };
+    return QRectF(toWindow(top), toWindow(bottom)).normalized().toAlignedRect().adjusted(0, 0, 1, 0);
 }
 
 void Widget::keyReleaseEvent(QKeyEvent *event)
@@ -659,6 +777,7 @@ void Widget::showModel(std::shared_ptr<const ModelData> shown, const QString &fi
     }
     model = std::move(shown);
     modelFile = fileName;
+    forgetWrittenLabels();
     modelFraming.emplace(check.minimum(), check.maximum());
     if (defaultProgram) {
         makeCurrent();
@@ -685,6 +804,7 @@ void Widget::showBuiltInScene()
     model.reset();
     modelFile.clear();
     modelFraming.reset();
+    forgetWrittenLabels();
     cameraRotator.frame(builtInFraming);
     updateProjection();
     select(0);
@@ -693,23 +813,39 @@ void Widget::showBuiltInScene()
     update();
 }
 
-void Widget::openModel(const QString &path, const QString &selection)
+void Widget::openModel(const QString &path, const QString &selection,
+                       const std::optional<QString> &label)
 {
     pendingSelection = selection;
+    pendingLabel = label;
     opener.open(path);
+}
+
+// Another scene's objects are other objects.
+void Widget::forgetWrittenLabels()
+{
+    if (writtenLabels.isEditing())
+        endLabelEditing();
+    writtenLabels.forgetWritten();
 }
 
 void Widget::onModelOpened(std::shared_ptr<const ModelData> opened, const QString &path)
 {
     showModel(std::move(opened), path);
     const QString selection = std::exchange(pendingSelection, QString());
-    if (selection.isEmpty() || !showsModel())
+    const std::optional<QString> label = std::exchange(pendingLabel, std::nullopt);
+    if (!showsModel())
         return;
-    const int found = findObject(selection);
-    if (found < 0)
-        opener.report(ObjectLookup::notFound(selection, path, objectCount()));
-    else
+    if (!selection.isEmpty()) {
+        const int found = findObject(selection);
+        if (found < 0) {
+            opener.report(ObjectLookup::notFound(selection, path, objectCount()));
+            return;
+        }
         selectObjectAt(found);
+    }
+    if (label)
+        writeLabel(*label);
 }
 
 // Qt's own dialog where the platform has none, window-modal, so that the
@@ -841,6 +977,11 @@ void Widget::pick()
 // Selects an object, with the labels' places and texts.
 void Widget::select(int index)
 {
+    // What was written over the object left behind is kept.
+    if (writtenLabels.isEditing() && index != selected) {
+        writtenLabels.keepEditing();
+        endLabelEditing();
+    }
     selected = index;
     // Before the context exists there are no labels yet; they are placed when made.
     if (latinLabel)

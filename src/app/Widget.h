@@ -3,6 +3,7 @@
 #include "app/ControlsHelp.h"
 #include "app/OpenGLRequirement.h"
 #include "app/SceneControls.h"
+#include "app/WrittenLabels.h"
 #include "camera/CameraRotator.h"
 #include "geometry/OutlineObject.h"
 #include "geometry/TexturedObject.h"
@@ -91,9 +92,11 @@ public:
     void showBuiltInScene();
     // Reads the model at `path` in the import's child process while the
     // scene shown stays, and shows it when it is ready, with the object that
-    // `selection` names or numbers (ObjectLookup) selected, or the first. A
-    // file that cannot be shown leaves the scene, with one line saying why.
-    void openModel(const QString &path, const QString &selection = QString());
+    // `selection` names or numbers (ObjectLookup) selected, or the first,
+    // and `label`, where given, written as its first label. A file that
+    // cannot be shown leaves the scene, with one line saying why.
+    void openModel(const QString &path, const QString &selection = QString(),
+                   const std::optional<QString> &label = std::nullopt);
     const ModelOpener &modelOpener() const { return opener; }
     bool showsModel() const { return model != nullptr; }
     // The objects that a click, Tab and Shift+Tab choose from, counted from
@@ -109,6 +112,13 @@ public:
     // -1 for none.
     int findObject(const QString &nameOrNumber) const;
     int objectTriangles(int index) const;
+    // The selected object's first label: the English greeting, or a
+    // model's name, until something is written there.
+    void writeLabel(const QString &text);
+    QString firstLabelText() const;
+    // F2 edits the first label in place; Enter keeps, Esc cancels.
+    void editLabel();
+    bool isEditingLabel() const { return writtenLabels.isEditing(); }
     const QMatrix4x4 &cameraView() const { return viewMatrix; }
     const QMatrix4x4 &cameraProjection() const { return projMatrix; }
 
@@ -144,6 +154,9 @@ protected:
     // A model file dropped on the window opens.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Input methods compose Chinese, Japanese and more into a label being edited.
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -160,6 +173,11 @@ private:
     void createLabels();
     void placeLabels();
     void placeModelLabels();
+    void placeFirstLine(const QVector3D &position, const QString &own, float scale);
+    bool editLabelKey(QKeyEvent *event);
+    void endLabelEditing();
+    void forgetWrittenLabels();
+    QRect caretRectangle() const;
     void buildModelScene();
     void usePasses();
     void updateProjection();
@@ -191,8 +209,10 @@ private:
     QString modelFile;
     std::optional<ModelFraming> modelFraming;
     ModelOpener opener;
-    // What the command line asked to select in the model being opened.
+    // What the command line asked to select in the model being opened, and
+    // to write as its label.
     QString pendingSelection;
+    std::optional<QString> pendingLabel;
     std::unique_ptr<ModelScene> modelScene;
     // Every pass over the whole screen draws this one triangle.
     ScreenTriangle screenTriangle;
@@ -212,9 +232,8 @@ private:
     TextLabel *cyrillicLabel = nullptr;
     BitmapFont *chineseFont = nullptr;
     TextLabel *chineseLabel = nullptr;
-    // Over a model's selected object: its name, and its triangles below.
-    TextLabel *nameLabel = nullptr;
-    TextLabel *trianglesLabel = nullptr;
+    // A model's lines, and what the user writes over any object.
+    WrittenLabels writtenLabels;
     QString houseTextEn;
     QString treeTextEn;
     QString houseTextRu;

@@ -125,6 +125,8 @@ int main(int argc, char *argv[])
     widget.resize(settings.size);
     widget.showView(settings.view);
     widget.selectObject(settings.houseSelected);
+    if (settings.label && settings.modelFile.isEmpty())
+        widget.writeLabel(*settings.label);
     widget.setOutlineStyle(settings.outline);
     const bool runEndsByItself =
         run == CommandLine::Run::Capture || run == CommandLine::Run::Benchmark;
@@ -145,6 +147,6 @@ int main(int argc, char *argv[])
     widget.show();
     // The window shows the scene at once, and the model once it is read.
     if (!settings.modelFile.isEmpty())
-        widget.openModel(settings.modelFile, settings.selection);
+        widget.openModel(settings.modelFile, settings.selection, settings.label);
     return application->exec();
 }

@@ -78,6 +78,10 @@ CommandLine::CommandLine()
                    QStringLiteral("Start with <object> selected: house or tree, or in a "
                                   "model an object's name or number (from 1)."),
                    QStringLiteral("object"), QStringLiteral("house")),
+      labelOption(QStringLiteral("label"),
+                  QStringLiteral("Write <text>, in any script, as the selected object's first "
+                                 "label instead of its own."),
+                  QStringLiteral("text")),
       sizeOption(QStringLiteral("size"),
                  QStringLiteral("Open the window <W>x<H> logical pixels large "
                                 "(each from 1 to %1).")
@@ -124,7 +128,7 @@ void CommandLine::describeOptions(QCommandLineParser &described) const
                        "lines of greeting text."));
     // -? as on Windows, everywhere: a user who tries it gets help, not a window.
     described.addOptions({helpOption, helpAllOption, versionOption, viewOption, selectOption,
-                          sizeOption, outlineOption, outlineWidthOption, captureOption,
+                          labelOption, sizeOption, outlineOption, outlineWidthOption, captureOption,
                           benchmarkOption, benchmarkOutputOption});
     described.addPositionalArgument(
         QStringLiteral("model"),
@@ -226,6 +230,8 @@ bool CommandLine::readSettings()
                         .arg(parser.value(viewOption)));
     if (!readSelection())
         return false;
+    if (parser.isSet(labelOption))
+        chosen.label = parser.value(labelOption);
     if (!parseSize(parser.value(sizeOption), &chosen.size))
         return fail(QStringLiteral("--size takes WxH with each side from 1 to %1, not \"%2\"")
                         .arg(maximumSide)

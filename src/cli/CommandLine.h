@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The viewer's options, read with Qt's own parser: the model file to show
 // instead of the built-in scene, how the window starts (view, selection,
@@ -38,6 +39,8 @@ public:
         // --select as given: an object's name or number in a model, empty
         // when not given (the model's first object).
         QString selection;
+        // --label: what the selected object's first label says instead of its own.
+        std::optional<QString> label;
         QSize size{512, 512};
         OutlineStyle outline;
         QString captureFile;
@@ -97,6 +100,7 @@ private:
     const QCommandLineOption versionOption;
     const QCommandLineOption viewOption;
     const QCommandLineOption selectOption;
+    const QCommandLineOption labelOption;
     const QCommandLineOption sizeOption;
     const QCommandLineOption outlineOption;
     const QCommandLineOption outlineWidthOption;

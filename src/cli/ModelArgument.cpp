@@ -23,14 +23,16 @@ bool ModelArgument::showBeforeRun(Widget &widget, const CommandLine::Settings &s
     widget.showModel(std::move(model), settings.modelFile);
     if (!widget.showsModel())
         return false;
-    if (settings.selection.isEmpty())
-        return true;
-    const int found = widget.findObject(settings.selection);
-    if (found < 0) {
-        Console::complain(
-            ObjectLookup::notFound(settings.selection, settings.modelFile, widget.objectCount()));
-        return false;
+    if (!settings.selection.isEmpty()) {
+        const int found = widget.findObject(settings.selection);
+        if (found < 0) {
+            Console::complain(ObjectLookup::notFound(settings.selection, settings.modelFile,
+                                                     widget.objectCount()));
+            return false;
+        }
+        widget.selectObjectAt(found);
     }
-    widget.selectObjectAt(found);
+    if (settings.label)
+        widget.writeLabel(*settings.label);
     return true;
 }

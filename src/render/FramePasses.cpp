@@ -2,6 +2,7 @@
 
 #include "geometry/OutlineObject.h"
 #include "render/PassTimer.h"
+#include "text/ShapedLabel.h"
 #include "text/TextLabel.h"
 
 #include <QOpenGLContext>
@@ -115,6 +116,8 @@ void FramePasses::drawLabelsAsField(const QMatrix4x4 &projView)
 void FramePasses::drawEachLabel(const QMatrix4x4 &projView)
 {
     for (TextLabel *label : scene.labels)
+        label->draw(projView);
+    for (ShapedLabel *label : scene.shapedLabels)
         label->draw(projView);
 }
 

@@ -12,6 +12,7 @@
 
 class OutlineObject;
 class PassTimer;
+class ShapedLabel;
 class TextLabel;
 
 // The steps a frame is drawn in. The window's frame, its views of single
@@ -39,6 +40,8 @@ public:
         const OutlineObject *outline = nullptr;
         ScreenSpaceOutline *screenSpaceOutline = nullptr;
         std::vector<TextLabel *> labels;
+        // Drawn from the run-time glyph fields, after the baked ones.
+        std::vector<ShapedLabel *> shapedLabels;
         QOpenGLShaderProgram *fontProgram = nullptr;
     };
 

@@ -84,11 +84,18 @@ FT_Error selectNearestStrike(FT_Face face)
 
 FT_Error setFieldSize(FT_Face face)
 {
+    FT_Error status = FT_Err_Invalid_File_Format;
     if (FT_IS_SCALABLE(face))
-        return FT_Set_Pixel_Sizes(face, 0, GlyphFieldRenderer::emPixels);
-    if (face->num_fixed_sizes > 0)
-        return selectNearestStrike(face);
-    return FT_Err_Invalid_File_Format;
+        status = FT_Set_Pixel_Sizes(face, 0, GlyphFieldRenderer::emPixels);
+    else if (face->num_fixed_sizes > 0)
+        status = selectNearestStrike(face);
+    if (status != 0)
+        return status;
+    // Every length in em is divided by one of these.
+    const bool hasScale = FT_IS_SCALABLE(face)
+                              ? face->units_per_EM > 0
+                              : face->size->metrics.x_ppem > 0 && face->size->metrics.y_ppem > 0;
+    return hasScale ? FT_Err_Ok : FT_Err_Invalid_Pixel_Size;
 }
 
 // HarfBuzz reads an outline font's own tables, in design units, so that a

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include FT_BITMAP_H
 #include FT_MODULE_H
 
 namespace {
@@ -102,6 +103,14 @@ std::optional<GlyphField> renderLoaded(FT_Face face, QString *error)
         slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         *error = QStringLiteral("the strike's bitmaps are neither grey nor black and white");
         return std::nullopt;
+    }
+    // "bsdf" refuses a bitmap that the font's driver keeps (BDF, PCF): the
+    // slot takes a copy of its own.
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        if (const FT_Error failure = FT_GlyphSlot_Own_Bitmap(slot)) {
+            *error = reasonOf(failure, "copying the strike's bitmap");
+            return std::nullopt;
+        }
     }
     // An outline goes to "sdf", a bitmap to "bsdf": FreeType picks the
     // renderer by the slot's format.
@@ -215,5 +224,6 @@ GlyphField GlyphFieldRenderer::placeholder()
 // Centred on the caret's position, so that it stands between two glyphs.
 GlyphField GlyphFieldRenderer::caret()
 {
-    return rectangleField(QRectF(-0.03, -0.25, 0.06, 1.2), 0.0f);
+    constexpr float width = 0.06f;
+    return rectangleField(QRectF(-width / 2, caretBottom, width, caretTop - caretBottom), 0.0f);
 }

@@ -16,6 +16,9 @@ public:
     static constexpr int emPixels = 58;
     static constexpr int spread = 10;
     static constexpr int padding = 8;
+    // The caret's ends, in em from the baseline, y up.
+    static constexpr float caretBottom = -0.25f;
+    static constexpr float caretTop = 0.95f;
 
     // Sets both renderers' spread on `library`, whose documented defaults
     // differ; false where this FreeType has no distance-field renderer.

@@ -9,6 +9,8 @@
 #include <QOpenGLShaderProgram>
 #include <QString>
 #include <QVector3D>
+#include <utility>
+#include <vector>
 
 // A line of any text in the scene, shaped and drawn from the run-time glyph
 // fields with the baked labels' font program: as large as the Latin
@@ -42,14 +44,21 @@ public:
     // The line's width in world units.
     float width() const;
     const ShapedLine &line() const;
+    // The caret's top and bottom ends in world units; both at the position
+    // where no caret is shown.
+    std::pair<QVector3D, QVector3D> caretEnds() const;
     // Deletes the buffers; the owner's context must be current.
     void release();
 
 private:
     friend struct ShapedLabelProbe;
+    struct Quad;
 
     void layOut() const;
     void buildQuads();
+    void uploadQuads(std::vector<Quad> &quads);
+    static void appendQuad(const Quad &quad, std::vector<float> &positions,
+                           std::vector<float> &texCoords);
 
     QOpenGLShaderProgram *program;
     TextShaper *shaper;

@@ -26,10 +26,11 @@ struct WidgetProbe
     {
         return {widget.latinLabel, widget.cyrillicLabel, widget.chineseLabel};
     }
-    // Over a model's selected object: its name, then its triangles.
-    std::array<const TextLabel *, 2> modelLabels() const
+    // Over a model's selected object: its name, then its triangles; the
+    // first also over the built-in scene's, once written.
+    std::array<const ShapedLabel *, 2> shapedLabels() const
     {
-        return {widget.nameLabel, widget.trianglesLabel};
+        return {widget.writtenLabels.firstLine(), widget.writtenLabels.secondLine()};
     }
     GLuint pickFramebuffer() const { return widget.pickFramebuffer.handle(); }
     QOpenGLShaderProgram &defaultProgram() const { return *widget.defaultProgram; }
