@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
