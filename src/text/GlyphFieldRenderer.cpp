@@ -203,6 +203,12 @@ std::optional<GlyphField> GlyphFieldRenderer::render(const FontFace &face, quint
                      .arg(ftFace->num_glyphs);
         return std::nullopt;
     }
+    // The field is cut by the spread; a library that was not configured
+    // would make fields of FreeType's own, other spreads.
+    if (!configure(ftFace->glyph->library)) {
+        *error = QStringLiteral("this FreeType has no distance-field renderers");
+        return std::nullopt;
+    }
     // Unhinted outlines keep their design shapes, since the field is scaled;
     // a face of bitmaps only has its strike and nothing else.
     const FT_Int32 flags =
