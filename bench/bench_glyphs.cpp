@@ -397,8 +397,8 @@ int main(int argc, char **argv)
     const QString fontPath = QString::fromLocal8Bit(count == 2 ? arguments[1] : defaultFont);
     FontCollection collection(QStringList{fontPath});
     face = collection.primary();
-    if (!face || !GlyphFieldRenderer::configure(collection.library()))
-        return fail(fontPath + ": no face with FreeType's distance-field renderers");
+    if (!face)
+        return fail(fontPath + ": no face that FreeType reads");
     fonts = &collection;
 
     QOffscreenSurface surface;

@@ -67,8 +67,8 @@ QString openSources(const QString &fontPath, Sources &sources)
         return error;
     sources.fonts = std::make_unique<FontCollection>(QStringList{fontPath});
     sources.face = sources.fonts->primary();
-    if (!sources.face || !GlyphFieldRenderer::configure(sources.fonts->library()))
-        return fontPath + ": no face with FreeType's distance-field renderers";
+    if (!sources.face)
+        return fontPath + ": no face that FreeType reads";
     return QString();
 }
 

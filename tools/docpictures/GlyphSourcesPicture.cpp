@@ -53,16 +53,24 @@ Fields fieldsOf(const QString &fontPath, QChar character, int pixelsPerEm, QStri
         return fields;
     }
     const std::unique_ptr<DirectRendering> direct = DirectRendering::open(fontPath, error);
+    if (!direct)
+        return fields;
     FontCollection fonts(QStringList{fontPath});
     const FontFace *face = fonts.primary();
-    if (!direct || !face || !GlyphFieldRenderer::configure(fonts.library())) {
-        *error = fontPath + ": no face with FreeType's distance-field renderers";
+    if (!face) {
+        *error = fontPath + ": no face that FreeType reads";
         return fields;
     }
     const FT_UInt glyph = direct->glyphIndex(character.unicode());
     const std::optional<GlyphField> made = GlyphFieldRenderer::render(*face, glyph, error);
+    if (!made)
+        return fields;
+    if (made->image.isNull()) {
+        *error = QStringLiteral("'%1' has no ink in %2").arg(character).arg(fontPath);
+        return fields;
+    }
     fields.reference = direct->render(glyph, pixelsPerEm, error);
-    if (!made || made->image.isNull() || !fields.reference)
+    if (!fields.reference)
         return fields;
     fields.baked = atlas->field(character);
     fields.runTime = PlacedField::runTime(*made);
