@@ -6,8 +6,10 @@
 # status clean.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# The camera diagram's labels are set in DejaVu Sans.
-ensure_packages "${viewer_packages[@]}" "${virtual_display_packages[@]}" fonts-dejavu-core
+# The camera diagram's labels are set in DejaVu Sans; the glyph drawn from
+# both sources of fields is Open Sans, the baked Latin atlas's face.
+ensure_packages "${viewer_packages[@]}" "${virtual_display_packages[@]}" fonts-dejavu-core \
+    fonts-open-sans
 build_preset docs
 
 pictures="$project_root/docs/how-it-works"

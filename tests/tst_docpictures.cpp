@@ -107,6 +107,37 @@ QImage inkOfHalf(const QImage &glyphs, int half)
     return ink.copy(box);
 }
 
+// The glyph drawn from both sources: three cells across, two down, each a
+// label above a panel; the panels are the glyph's box, all the same size.
+constexpr int sourcesMargin = 16;
+constexpr int sourcesLabel = 36;
+
+QSize sourcesPanel(const QImage &sources)
+{
+    return QSize((sources.width() - sourcesMargin) / 3 - sourcesMargin,
+                 (sources.height() - sourcesMargin) / 2 - sourcesLabel - sourcesMargin);
+}
+
+QPoint sourcesCorner(const QImage &sources, int column, int row)
+{
+    const QSize panel = sourcesPanel(sources);
+    return QPoint(sourcesMargin + column * (panel.width() + sourcesMargin),
+                  sourcesMargin + row * (panel.height() + sourcesLabel + sourcesMargin) +
+                      sourcesLabel);
+}
+
+// Coverage from the labels' orange over the background's grey, by red.
+double coverageOf(QRgb pixel)
+{
+    return (qRed(pixel) - 51) / 204.0;
+}
+
+// The heat scale read back: red rises to a half, then green to all.
+double errorOf(QRgb pixel)
+{
+    return qGreen(pixel) > 0 ? (qGreen(pixel) / 255.0 + 1.0) / 2.0 : qRed(pixel) / 255.0 / 2.0;
+}
+
 } // namespace
 
 class DocPicturesTest : public QObject
@@ -129,6 +160,7 @@ private slots:
     void fieldViewShowsTheLabelsAsGrey();
     void atlasIsTheFontsDistanceField();
     void bothGlyphsHaveOneShape();
+    void glyphSourcesShowEachFieldsError();
     void pageShowsEveryPicture();
 };
 
@@ -337,6 +369,41 @@ void DocPicturesTest::bothGlyphsHaveOneShape()
     const QImage overlap = field.copy(bitmap.rect());
     QVERIFY(shareWhere(bitmap, overlap, isLit) > 0.85);
     QVERIFY(shareWhere(overlap, bitmap, isLit) > 0.85);
+}
+
+// Each field's heat is the difference between FreeType's glyph and that
+// field's, as the panels above show them, pixel for pixel; the fields' soft
+// edges make an error somewhere, and the glyph's inside none.
+void DocPicturesTest::glyphSourcesShowEachFieldsError()
+{
+    const QImage sources = picture(QStringLiteral("glyph-sources.png"));
+    const QSize panel = sourcesPanel(sources);
+    QVERIFY(panel.width() > 100 && panel.height() > 100);
+    for (int column = 1; column <= 2; ++column) {
+        int erring = 0;
+        int inside = 0;
+        for (int y = 0; y < panel.height(); ++y)
+            for (int x = 0; x < panel.width(); ++x) {
+                const QPoint at(x, y);
+                const double reference =
+                    coverageOf(sources.pixel(sourcesCorner(sources, 0, 0) + at));
+                const double field =
+                    coverageOf(sources.pixel(sourcesCorner(sources, column, 0) + at));
+                const double error = errorOf(sources.pixel(sourcesCorner(sources, column, 1) + at));
+                QVERIFY2(qAbs(error - qAbs(reference - field)) < 0.02,
+                         qPrintable(QString("column %1 (%2, %3): %4 against %5 - %6")
+                                        .arg(column)
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(error)
+                                        .arg(reference)
+                                        .arg(field)));
+                erring += error > 0.5;
+                inside += reference == 1.0 && error == 0.0;
+            }
+        QVERIFY2(erring > 100 && inside > 1000,
+                 qPrintable(QString("%1 %2").arg(erring).arg(inside)));
+    }
 }
 
 // Every picture the tool draws is on the page and committed beside it.

@@ -1,10 +1,12 @@
 // Draws the pictures of docs/how-it-works.md with the viewer itself: the
 // frame at the start view and after the tree is clicked, the window's views
-// of each of its passes, and both outline methods near and far.
+// of each of its passes, both outline methods near and far, and a glyph from
+// the baked and the run-time fields.
 // Usage: docpictures OUTPUT_DIRECTORY
 
 #include "CameraDiagram.h"
 #include "GlyphPicture.h"
+#include "GlyphSourcesPicture.h"
 #include "app/Widget.h"
 #include "text/BitmapFont.h"
 #include "text/FontDescriptor.h"
@@ -29,6 +31,12 @@ const QVector3D treeClickOffset(0.0f, 1.2f, 0.0f);
 // The glyph of the magnified comparison, and how much it is magnified.
 const QString comparedGlyph = QStringLiteral("S");
 constexpr int glyphMagnification = 5;
+// The glyph drawn from both sources of fields, at 4.4 times their size, from
+// the font file the baked Latin atlas was made from.
+const QChar sourcesGlyph = QLatin1Char('g');
+constexpr int sourcesPixelsPerEm = 256;
+const QString latinFontFile =
+    QStringLiteral("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
 constexpr int markerRadius = 12;
 
 using View = PassViews::View;
@@ -150,6 +158,14 @@ bool drawFontPictures(Widget &widget, QImage &atlas, QImage &glyph)
     return error == GL_NO_ERROR || fail(QString("GL error 0x%1").arg(error, 0, 16));
 }
 
+bool saveGlyphSources(const QDir &directory)
+{
+    QString error;
+    const std::optional<QImage> picture =
+        GlyphSourcesPicture::draw(latinFontFile, sourcesGlyph, sourcesPixelsPerEm, &error);
+    return picture ? save(*picture, directory, "glyph-sources.png") : fail(error);
+}
+
 // Turns the wheel by `notches`, towards the scene when positive.
 void zoom(QWidget &widget, int notches)
 {
@@ -245,7 +261,8 @@ bool makePictures(Widget &widget, const QDir &directory)
            savePasses(start, directory, "") &&
            save(markedClick(start.pick, treePixel), directory, "pick.png") &&
            save(treeFrame, directory, "frame-tree.png") && savePasses(tree, directory, "-tree") &&
-           save(atlas, directory, "atlas.png") && save(glyph, directory, "glyph.png");
+           save(atlas, directory, "atlas.png") && save(glyph, directory, "glyph.png") &&
+           saveGlyphSources(directory);
 }
 
 } // namespace
