@@ -39,13 +39,22 @@ FontCollection::FontCollection() : useFontconfig(true)
         freeType = nullptr;
         unreadable.append(QStringLiteral("FreeType could not start: no text can be drawn"));
         qWarning().noquote() << unreadable.constLast();
-        return;
     }
+}
+
+// Loaded at the first text to draw: a window that shows only the baked
+// greetings never reads the system's font list.
+FcConfig *FontCollection::systemFonts()
+{
+    if (fontconfigLoaded)
+        return fontconfig;
+    fontconfigLoaded = true;
     fontconfig = FcInitLoadConfigAndFonts();
     if (!fontconfig) {
         unreadable.append(QStringLiteral("fontconfig could not load its configuration"));
         qWarning().noquote() << unreadable.constLast();
     }
+    return fontconfig;
 }
 
 FontCollection::FontCollection(const QStringList &files) : useFontconfig(false), files(files)
@@ -89,7 +98,7 @@ const FontFace *FontCollection::primary()
         return first;
     primaryChosen = true;
     if (useFontconfig) {
-        if (fontconfig)
+        if (systemFonts())
             first = firstReadable(sansSerifPattern(), 0);
     } else {
         for (const QString &file : std::as_const(files)) {
@@ -124,7 +133,7 @@ const FontFace *FontCollection::openedFaceFor(char32_t character)
 
 const FontFace *FontCollection::systemFaceFor(char32_t character, const QByteArray &language)
 {
-    if (!fontconfig)
+    if (!systemFonts())
         return nullptr;
     FcPattern *pattern = sansSerifPattern();
     FcCharSet *characters = FcCharSetCreate();

@@ -48,9 +48,11 @@ private:
     const FontFace *openedFaceFor(char32_t character);
     const FontFace *systemFaceFor(char32_t character, const QByteArray &language);
     const FontFace *firstReadable(FcPattern *pattern, char32_t character);
+    FcConfig *systemFonts();
 
     FT_Library freeType = nullptr;
     FcConfig *fontconfig = nullptr;
+    bool fontconfigLoaded = false;
     bool useFontconfig;
     bool primaryChosen = false;
     const FontFace *first = nullptr;
