@@ -1,6 +1,7 @@
 // The coverage measurement's own arithmetic: the shader's sampling and
 // threshold as the GL and font.frag define them, and the baked fields put
 // where FreeType draws the same glyphs, at the fields' size and scaled.
+#include "TestFonts.h"
 #include "BakedFields.h"
 #include "DirectRendering.h"
 #include "GlyphComparison.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString openSans = QStringLiteral("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
+using testfonts::openSans;
 
 QImage twoByTwo(uchar topLeft, uchar topRight, uchar bottomLeft, uchar bottomRight)
 {

@@ -2,6 +2,7 @@
 // file that has it, a file that FreeType cannot read (garbage, a truncated
 // font, a FIFO, a folder) is passed over with one line however often it is
 // asked for, and the system's fonts answer through fontconfig.
+#include "TestFonts.h"
 #include "text/FontCollection.h"
 
 #include <QRegularExpression>
@@ -11,14 +12,8 @@
 
 namespace {
 
-const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const QString droid = QStringLiteral("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+using namespace testfonts;
 
-#define SKIP_WITHOUT(file, package)                                                                \
-    do {                                                                                           \
-        if (!QFileInfo::exists(file))                                                              \
-            QSKIP(qPrintable(QStringLiteral("%1 is missing: install %2").arg(file, package)));     \
-    } while (false)
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -48,8 +43,8 @@ private slots:
 
 void TestFontCollection::fallsBackToTheNextFile()
 {
-    SKIP_WITHOUT(dejaVu, "fonts-dejavu-core");
-    SKIP_WITHOUT(droid, "fonts-droid-fallback");
+    SKIP_WITHOUT_FONTS(dejaVu);
+    SKIP_WITHOUT_FONTS(droid);
     FontCollection fonts({dejaVu, droid});
     const FontFace *latin = fonts.faceFor(U'A', QByteArray());
     QVERIFY(latin);
@@ -82,7 +77,7 @@ void TestFontCollection::unreadableFontsAreSkipped_data()
 void TestFontCollection::unreadableFontsAreSkipped()
 {
     QFETCH(QString, kind);
-    SKIP_WITHOUT(dejaVu, "fonts-dejavu-core");
+    SKIP_WITHOUT_FONTS(dejaVu);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString bad = dir.filePath(QStringLiteral("bad.ttf"));

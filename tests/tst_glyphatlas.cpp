@@ -1,3 +1,4 @@
+#include "TestFonts.h"
 #include "Colours.h"
 #include "FontGlFixture.h"
 #include "text/BitmapFont.h"
@@ -72,7 +73,7 @@ QRect texelRectangle(const GlyphAtlas::Entry &entry)
     return texels.toRect();
 }
 
-const QString dejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+using testfonts::dejaVu;
 constexpr std::size_t mebibyte = std::size_t(1) << 20;
 
 // A glyph with ink and the height of its field's ink in pixels, from its
@@ -343,9 +344,8 @@ void GlyphAtlasTest::compareTexels(GlyphAtlas &atlas, const FontFace &face, quin
 
 void GlyphAtlasTest::glyphsArePackedApartOnPages()
 {
-    if (!QFile::exists(dejaVuSans))
-        QSKIP("DejaVuSans.ttf is missing (fonts-dejavu-core)");
-    const std::unique_ptr<FontFace> face = openFace(dejaVuSans);
+    SKIP_WITHOUT_FONTS(dejaVu);
+    const std::unique_ptr<FontFace> face = openFace(dejaVu);
     QVERIFY(face);
     GlyphAtlas atlas;
     atlas.beginUse();
@@ -392,9 +392,8 @@ void GlyphAtlasTest::glyphsArePackedApartOnPages()
 
 void GlyphAtlasTest::glyphThatFailsIsThePlaceholder()
 {
-    if (!QFile::exists(dejaVuSans))
-        QSKIP("DejaVuSans.ttf is missing (fonts-dejavu-core)");
-    const std::unique_ptr<FontFace> face = openFace(dejaVuSans);
+    SKIP_WITHOUT_FONTS(dejaVu);
+    const std::unique_ptr<FontFace> face = openFace(dejaVu);
     QVERIFY(face);
     GlyphAtlas atlas;
     const auto beyond = quint32(face->ftFace()->num_glyphs) + 10;
@@ -418,9 +417,8 @@ void GlyphAtlasTest::glyphThatFailsIsThePlaceholder()
 // use, is emptied for them. Its glyphs asked for again are made again.
 void GlyphAtlasTest::pastTheCapTheLeastRecentlyUsedPageIsEmptied()
 {
-    if (!QFile::exists(dejaVuSans))
-        QSKIP("DejaVuSans.ttf is missing (fonts-dejavu-core)");
-    const std::unique_ptr<FontFace> face = openFace(dejaVuSans);
+    SKIP_WITHOUT_FONTS(dejaVu);
+    const std::unique_ptr<FontFace> face = openFace(dejaVu);
     QVERIFY(face);
     std::vector<SizedGlyph> glyphs = glyphsByHeight(*face);
     // The tallest few hundred, shortest of them first, for the last layout;

@@ -1,3 +1,4 @@
+#include "TestFonts.h"
 #include "text/GlyphFieldRenderer.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@ Q_DECLARE_METATYPE(GlyphField)
 
 namespace {
 
-const QString dejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+using namespace testfonts;
 // One strike of 16 pixels with a blocky H: a face of bitmaps only.
 const QString strikeFont = QStringLiteral(FIXTURES_DIR "/strike-h.bdf");
 
@@ -160,16 +161,12 @@ void GlyphFieldTest::fieldIsFreeTypesCoverage_data()
     QTest::addColumn<QString>("character");
     QTest::addColumn<double>("leastIou");
 
-    const QString lohit =
-        QStringLiteral("/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf");
-    const QString droid =
-        QStringLiteral("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
-    QTest::newRow("H") << dejaVuSans << "H" << 0.95;
-    QTest::newRow("O, curved") << dejaVuSans << "O" << 0.95;
-    QTest::newRow("g, below the baseline") << dejaVuSans << "g" << 0.95;
+    QTest::newRow("H") << dejaVu << "H" << 0.95;
+    QTest::newRow("O, curved") << dejaVu << "O" << 0.95;
+    QTest::newRow("g, below the baseline") << dejaVu << "g" << 0.95;
     // Strokes a few pixels wide, where the pixels that the two renderers
     // round differently at the edges are a larger share of the ink.
-    QTest::newRow("zhe, diagonal strokes") << dejaVuSans << "ж" << 0.9;
+    QTest::newRow("zhe, diagonal strokes") << dejaVu << "ж" << 0.9;
     QTest::newRow("Devanagari ka") << lohit << "क" << 0.9;
     QTest::newRow("Chinese dragon, many strokes") << droid << "龍" << 0.9;
 }
@@ -182,9 +179,7 @@ void GlyphFieldTest::fieldIsFreeTypesCoverage()
     QFETCH(QString, file);
     QFETCH(QString, character);
     QFETCH(double, leastIou);
-    if (!QFile::exists(file))
-        QSKIP(qPrintable(file + " is missing (fonts-dejavu-core, fonts-lohit-deva, "
-                                "fonts-droid-fallback)"));
+    SKIP_WITHOUT_FONTS(file);
     CoverageReader reference;
     QVERIFY(reference.open(file, GlyphFieldRenderer::emPixels));
     const std::unique_ptr<FontFace> face = openFace(library, file);
@@ -214,7 +209,7 @@ void GlyphFieldTest::fieldIsFreeTypesCoverage()
 
 void GlyphFieldTest::glyphWithoutInkHasNoImage()
 {
-    const std::unique_ptr<FontFace> face = openFace(library, dejaVuSans);
+    const std::unique_ptr<FontFace> face = openFace(library, dejaVu);
     QVERIFY(face);
     QString error;
     const std::optional<GlyphField> space =
@@ -230,8 +225,8 @@ void GlyphFieldTest::unfitGlyphIsAnError_data()
     QTest::addColumn<QString>("reason");
 
     // Index 1 is the fixture's only glyph, W, 1200 pixels wide.
-    QTest::newRow("past the face's glyphs") << dejaVuSans << qint64(-1) << "beyond";
-    QTest::newRow("the largest index") << dejaVuSans << qint64(0xFFFFFFFF) << "beyond";
+    QTest::newRow("past the face's glyphs") << dejaVu << qint64(-1) << "beyond";
+    QTest::newRow("the largest index") << dejaVu << qint64(0xFFFFFFFF) << "beyond";
     QTest::newRow("wider than any letter")
         << QStringLiteral(FIXTURES_DIR "/strike-wide.bdf") << qint64(1) << "larger than any letter";
 }

@@ -2,6 +2,7 @@
 // the same text in the same font file: every script covers the same pixels,
 // the caret stands where Qt puts its cursor, a character that no font has is
 // a hollow box, and a label whose glyphs' page was emptied draws itself again.
+#include "TestFonts.h"
 #include "Colours.h"
 #include "FontGlFixture.h"
 #include "text/BitmapFont.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const QString lohit =
-    QStringLiteral("/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf");
-const QString loma = QStringLiteral("/usr/share/fonts/truetype/tlwg/Loma.ttf");
-const QString droid = QStringLiteral("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+using namespace testfonts;
 
 // The pictures' scale at a label scale of 1, and where the baseline and the
 // line's start lie in them.
@@ -36,23 +33,6 @@ constexpr int margin = 16;
 constexpr int baselineRow = 64;
 constexpr int pictureHeight = 104;
 
-QString packageOf(const QString &file)
-{
-    if (file == dejaVu)
-        return QStringLiteral("fonts-dejavu-core");
-    if (file == lohit)
-        return QStringLiteral("fonts-lohit-deva");
-    if (file == loma)
-        return QStringLiteral("fonts-tlwg-loma-ttf");
-    return QStringLiteral("fonts-droid-fallback");
-}
-
-#define SKIP_WITHOUT(file)                                                                         \
-    do {                                                                                           \
-        if (!QFileInfo::exists(file))                                                              \
-            QSKIP(qPrintable(                                                                      \
-                QStringLiteral("%1 is missing: install %2").arg(file, packageOf(file))));          \
-    } while (false)
 
 // Qt's font from the file alone, unhinted, so that its outlines are the
 // fields' outlines.
@@ -245,7 +225,7 @@ void ShapedLabelTest::coversWhatQtDraws()
     QFETCH(QString, file);
     QFETCH(QString, text);
     QFETCH(float, scale);
-    SKIP_WITHOUT(file);
+    SKIP_WITHOUT_FONTS(file);
 
     FontCollection fonts(QStringList{file});
     TextShaper shaper(fonts);
@@ -299,7 +279,7 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
     QFETCH(QString, text);
     QFETCH(int, index);
     QFETCH(float, scale);
-    SKIP_WITHOUT(dejaVu);
+    SKIP_WITHOUT_FONTS(dejaVu);
 
     FontCollection fonts(QStringList{dejaVu});
     TextShaper shaper(fonts);
@@ -356,7 +336,7 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
 // that its stroke is several pixels wide.
 void ShapedLabelTest::characterWithoutAFontIsAHollowBox()
 {
-    SKIP_WITHOUT(dejaVu);
+    SKIP_WITHOUT_FONTS(dejaVu);
     FontCollection fonts(QStringList{dejaVu});
     TextShaper shaper(fonts);
     GlyphAtlas atlas;
@@ -419,7 +399,7 @@ void ShapedLabelTest::selectionUnderlinesTheWholeLine_data()
 void ShapedLabelTest::selectionUnderlinesTheWholeLine()
 {
     QFETCH(QString, text);
-    SKIP_WITHOUT(dejaVu);
+    SKIP_WITHOUT_FONTS(dejaVu);
 
     FontCollection fonts(QStringList{dejaVu});
     TextShaper shaper(fonts);
@@ -463,7 +443,7 @@ void ShapedLabelTest::trianglesDrawn()
     QFETCH(QString, text);
     QFETCH(int, caret);
     QFETCH(int, triangles);
-    SKIP_WITHOUT(dejaVu);
+    SKIP_WITHOUT_FONTS(dejaVu);
 
     FontCollection fonts(QStringList{dejaVu});
     TextShaper shaper(fonts);
@@ -501,7 +481,7 @@ void ShapedLabelTest::widthIsQtsAdvance()
 {
     QFETCH(QString, text);
     QFETCH(float, scale);
-    SKIP_WITHOUT(dejaVu);
+    SKIP_WITHOUT_FONTS(dejaVu);
 
     FontCollection fonts(QStringList{dejaVu});
     TextShaper shaper(fonts);
@@ -521,8 +501,8 @@ void ShapedLabelTest::widthIsQtsAdvance()
 // draws as it did.
 void ShapedLabelTest::drawsAgainAfterItsPageIsEmptied()
 {
-    SKIP_WITHOUT(dejaVu);
-    SKIP_WITHOUT(droid);
+    SKIP_WITHOUT_FONTS(dejaVu);
+    SKIP_WITHOUT_FONTS(droid);
     FontCollection fonts(QStringList{dejaVu, droid});
     TextShaper shaper(fonts);
     GlyphAtlas atlas(std::size_t(1) << 20);

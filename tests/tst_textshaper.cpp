@@ -3,6 +3,7 @@
 // several scripts each come from the font that has them, Arabic joins and
 // reads right to left, a character that no font has is one placeholder, and
 // the caret stands where Qt's layout puts its cursor.
+#include "TestFonts.h"
 #include "text/FontCollection.h"
 #include "text/TextShaper.h"
 
@@ -14,42 +15,12 @@
 
 namespace {
 
-const QString dejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const QString lohit =
-    QStringLiteral("/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf");
-const QString loma = QStringLiteral("/usr/share/fonts/truetype/tlwg/Loma.ttf");
-const QString droid = QStringLiteral("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+using namespace testfonts;
 
 // The reference layout's pixel size: ours in em times this is compared.
 constexpr qreal pixels = 32;
 constexpr qreal tolerance = 1.0;
 
-QString packageOf(const QString &file)
-{
-    if (file == dejaVu)
-        return QStringLiteral("fonts-dejavu-core");
-    if (file == lohit)
-        return QStringLiteral("fonts-lohit-deva");
-    if (file == loma)
-        return QStringLiteral("fonts-tlwg-loma-ttf");
-    return QStringLiteral("fonts-droid-fallback");
-}
-
-QString missingFont(const QStringList &files)
-{
-    for (const QString &file : files) {
-        if (!QFileInfo::exists(file))
-            return QStringLiteral("%1 is missing: install %2").arg(file, packageOf(file));
-    }
-    return QString();
-}
-
-#define SKIP_WITHOUT(files)                                                                        \
-    do {                                                                                           \
-        const QString missing = missingFont(files);                                                \
-        if (!missing.isEmpty())                                                                    \
-            QSKIP(qPrintable(missing));                                                            \
-    } while (false)
 
 struct ReferenceGlyph
 {
@@ -229,7 +200,7 @@ void TestTextShaper::matchesQtShaping()
     QFETCH(QStringList, files);
     QFETCH(QString, text);
     QFETCH(QStringList, families);
-    SKIP_WITHOUT(files);
+    SKIP_WITHOUT_FONTS(files);
     FontCollection fonts(files);
     const ShapedLine line = TextShaper(fonts).shape(text);
     QCOMPARE(line.text, text);
@@ -250,7 +221,7 @@ void TestTextShaper::matchesQtShaping()
 
 void TestTextShaper::arabicJoinsRightToLeft()
 {
-    SKIP_WITHOUT(QStringList{dejaVu});
+    SKIP_WITHOUT_FONTS(QStringList{dejaVu});
     // Every letter of the word joins a neighbour: none may keep its isolated form.
     const QString word = QStringLiteral("مرحبا");
     FontCollection fonts({dejaVu});
@@ -276,7 +247,7 @@ void TestTextShaper::arabicJoinsRightToLeft()
 // a run's edge takes its form from the neighbour in the next run.
 void TestTextShaper::arabicJoinsAcrossRuns()
 {
-    SKIP_WITHOUT(QStringList{dejaVu});
+    SKIP_WITHOUT_FONTS(QStringList{dejaVu});
     const QChar beh(0x0628);
     const QString joined = QString(3, beh);
     // Qt's glyphs of the joined word, leftmost first: final, medial, initial.
@@ -301,7 +272,7 @@ void TestTextShaper::arabicJoinsAcrossRuns()
 
 void TestTextShaper::hebrewReadsRightToLeft()
 {
-    SKIP_WITHOUT(QStringList{dejaVu});
+    SKIP_WITHOUT_FONTS(QStringList{dejaVu});
     // A Latin word inside: the paragraph is right to left, the word itself is not.
     FontCollection fonts({dejaVu});
     const QString text = QStringLiteral("שלום Qt עולם");
@@ -340,7 +311,7 @@ void TestTextShaper::missingCharacterIsOnePlaceholder()
     QFETCH(QStringList, files);
     QFETCH(QString, text);
     QFETCH(int, placeholderCluster);
-    SKIP_WITHOUT(files);
+    SKIP_WITHOUT_FONTS(files);
     FontCollection fonts(files);
     const ShapedLine line = TextShaper(fonts).shape(text);
     const auto placeholders = std::count_if(line.glyphs.begin(), line.glyphs.end(),
@@ -369,7 +340,7 @@ void TestTextShaper::caretMatchesQtCursor_data()
 void TestTextShaper::caretMatchesQtCursor()
 {
     QFETCH(QString, text);
-    SKIP_WITHOUT(QStringList{dejaVu});
+    SKIP_WITHOUT_FONTS(QStringList{dejaVu});
     FontCollection fonts({dejaVu});
     const ShapedLine line = TextShaper(fonts).shape(text);
 

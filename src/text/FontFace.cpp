@@ -1,5 +1,7 @@
 #include "text/FontFace.h"
 
+#include "text/FreeTypeError.h"
+
 #include "model/RegularFile.h"
 #include "text/GlyphFieldRenderer.h"
 
@@ -16,33 +18,6 @@ namespace {
 // Larger than any real font; FreeType reads only the tables it needs, so the
 // limit only keeps a device-sized file from being taken for one.
 constexpr qint64 largestFont = qint64(1) << 30;
-
-// Debian's FreeType is built without its error strings; its own list of
-// error names gives them all the same.
-struct FreeTypeReason
-{
-    int code;
-    const char *text;
-};
-
-// clang-format off
-#undef FTERRORS_H_
-#define FT_ERRORDEF(error, value, text) {error, text},
-#define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}}
-const FreeTypeReason freeTypeReasons[] =
-#include FT_ERRORS_H
-;
-// clang-format on
-
-QString freeTypeReason(FT_Error error)
-{
-    for (const FreeTypeReason &reason : freeTypeReasons) {
-        if (reason.text && reason.code == error)
-            return QString::fromLatin1(reason.text);
-    }
-    return QStringLiteral("FreeType error %1").arg(error);
-}
 
 // FreeType reads the font through the descriptor that RegularFile checked,
 // so no FIFO can be put in the file's place before FreeType opens it.
@@ -149,7 +124,7 @@ std::unique_ptr<FontFace> FontFace::open(FT_Library library, const QString &path
     if (status != 0) {
         if (face)
             FT_Done_Face(face);
-        *error = freeTypeReason(status);
+        *error = FreeTypeError::message(status);
         return nullptr;
     }
     return std::unique_ptr<FontFace>(new FontFace(face, createShapingFont(face), path, index, id));

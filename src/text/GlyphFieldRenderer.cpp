@@ -1,5 +1,7 @@
 #include "text/GlyphFieldRenderer.h"
 
+#include "text/FreeTypeError.h"
+
 #include <QRectF>
 #include <QSize>
 #include <algorithm>
@@ -11,27 +13,9 @@
 
 namespace {
 
-// FreeType's own messages, which Debian's build leaves out of
-// FT_Error_String(); its error header expands into this table.
-struct ErrorMessage
-{
-    int code;
-    const char *message;
-};
-// clang-format off
-#undef FTERRORS_H_
-#define FT_ERRORDEF(error, value, string) {error, string},
-#define FT_ERROR_START_LIST const ErrorMessage errorMessages[] = {
-#define FT_ERROR_END_LIST {0, nullptr}};
-// clang-format on
-#include FT_ERRORS_H
-
 QString reasonOf(FT_Error error, const char *what)
 {
-    for (const ErrorMessage *entry = errorMessages; entry->message; ++entry)
-        if (entry->code == FT_ERROR_BASE(error))
-            return QStringLiteral("%1: %2").arg(QLatin1String(what), QLatin1String(entry->message));
-    return QStringLiteral("%1: FreeType error %2").arg(QLatin1String(what)).arg(error);
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), FreeTypeError::message(error));
 }
 
 // A field's pixels, as FreeType counts them: x right, y up from the origin.

@@ -1,31 +1,10 @@
 #include "DirectRendering.h"
 
+#include "text/FreeTypeError.h"
+
 #include <algorithm>
 
 namespace {
-
-// FreeType's own messages, which Debian's build leaves out of
-// FT_Error_String(); its error header expands into this table.
-struct ErrorMessage
-{
-    int code;
-    const char *message;
-};
-// clang-format off
-#undef FTERRORS_H_
-#define FT_ERRORDEF(error, value, string) {error, string},
-#define FT_ERROR_START_LIST const ErrorMessage errorMessages[] = {
-#define FT_ERROR_END_LIST {0, nullptr}};
-// clang-format on
-#include FT_ERRORS_H
-
-QString reason(FT_Error error)
-{
-    for (const ErrorMessage *entry = errorMessages; entry->message; ++entry)
-        if (entry->code == FT_ERROR_BASE(error))
-            return QString::fromLatin1(entry->message);
-    return QStringLiteral("FreeType error %1").arg(error);
-}
 
 // Rows of the bitmap as they are, whatever its pitch; empty for no ink.
 QImage coverageImage(const FT_Bitmap &bitmap)
@@ -46,12 +25,12 @@ std::unique_ptr<DirectRendering> DirectRendering::open(const QString &path, QStr
 {
     FT_Library library = nullptr;
     if (const FT_Error failed = FT_Init_FreeType(&library)) {
-        *error = reason(failed);
+        *error = FreeTypeError::message(failed);
         return nullptr;
     }
     FT_Face face = nullptr;
     if (const FT_Error failed = FT_New_Face(library, path.toLocal8Bit().constData(), 0, &face)) {
-        *error = path + ": " + reason(failed);
+        *error = path + ": " + FreeTypeError::message(failed);
         FT_Done_FreeType(library);
         return nullptr;
     }
@@ -80,7 +59,7 @@ std::optional<DirectRendering::Bitmap> DirectRendering::render(FT_UInt glyph, in
     if (!failed)
         failed = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
     if (failed) {
-        *error = reason(failed);
+        *error = FreeTypeError::message(failed);
         return std::nullopt;
     }
     const FT_GlyphSlot slot = face->glyph;
