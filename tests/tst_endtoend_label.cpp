@@ -6,6 +6,7 @@
 #include "Reported.h"
 #include "TestProfile.h"
 #include "ViewerProcess.h"
+#include "ViewerRun.h"
 #include "XWindow.h"
 #include "XvfbServer.h"
 
@@ -21,23 +22,6 @@ const QString titlePattern = QStringLiteral("^Stencil Outlining\\. OpenGL 3\\.3,
 const QString windowSize = QStringLiteral("512x512");
 // Five scripts, two of them right to left or joined, one with conjuncts.
 const QString greeting = QStringLiteral("Привет, κόσμος, مرحبا, नमस्ते, 你好");
-
-// A loaded machine may take seconds to start, draw or answer.
-constexpr int deadline = 20000;
-
-QStringList viewerSettings()
-{
-    QStringList settings{QStringLiteral("QT_QPA_PLATFORM=xcb")};
-    if (testprofile::coreRequested())
-        settings << QStringLiteral("MESA_GL_VERSION_OVERRIDE=3.3FC");
-    return settings;
-}
-
-QString runName()
-{
-    return testprofile::coreRequested() ? QStringLiteral("tst_endtoend_label_core")
-                                        : QStringLiteral("tst_endtoend_label");
-}
 
 void xdotool(const QStringList &arguments)
 {
@@ -130,11 +114,10 @@ private slots:
     void escapeGivesTheGreetingBack();
 
 private:
-    using Check = std::function<QStringList(const QImage &)>;
+    using Check = viewerrun::Check;
 
     QImage capture(const QStringList &arguments, const QString &name) const;
     QString open();
-    bool awaitFocus() const;
     QString awaitPicture(const Check &check) const;
 
     QTemporaryDir folder;
@@ -169,61 +152,27 @@ void EndToEndLabelTest::cleanupTestCase()
 
 QImage EndToEndLabelTest::capture(const QStringList &arguments, const QString &name) const
 {
-    const QString file = folder.filePath(name);
-    ViewerProcess capturing;
-    if (!capturing.start(executable, viewerSettings(), {},
-                         arguments + QStringList{"--size", windowSize, "--capture", file}) ||
-        !capturing.waitForExit(deadline) || !capturing.exitedWithStatusZero()) {
-        qWarning().noquote() << "capture" << arguments << capturing.fate();
-        return QImage();
-    }
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
+    return viewerrun::capture(executable, arguments + QStringList{"--size", windowSize},
+                              folder.filePath(name));
 }
 
 QString EndToEndLabelTest::open()
 {
     viewer.stop();
-    if (!viewer.start(executable, viewerSettings(), {}, {"--size", windowSize}))
+    if (!viewer.start(executable, viewerrun::settings(), {}, {"--size", windowSize}))
         return QStringLiteral("the viewer did not start");
     window = xwindow::find(titlePattern);
     if (window.isEmpty())
         return QStringLiteral("no window; ") + viewer.fate();
-    if (!awaitFocus())
+    if (!viewerrun::awaitFocus(window))
         return QStringLiteral("the window never took the keyboard focus; ") + viewer.fate();
     return QString();
-}
-
-bool EndToEndLabelTest::awaitFocus() const
-{
-    return QTest::qWaitFor(
-        [&] {
-            return QString::fromLatin1(xwindow::run(QStringLiteral("xdotool"), {"getwindowfocus"}))
-                       .trimmed() == window;
-        },
-        deadline);
 }
 
 QString EndToEndLabelTest::awaitPicture(const Check &check) const
 {
     QImage picture;
-    QStringList missing;
-    if (QTest::qWaitFor(
-            [&] {
-                picture = xwindow::grab(window);
-                missing = picture.isNull() ? QStringList{QStringLiteral("a picture of the window")}
-                                           : check(picture);
-                return missing.isEmpty();
-            },
-            deadline))
-        return QString();
-    const QString saved = QDir::current().absoluteFilePath(
-        QStringLiteral("%1-%2.png").arg(runName(), QTest::currentTestFunction()));
-    const bool kept = !picture.isNull() && picture.save(saved);
-    return QStringLiteral("after %1 s the window still lacks: %2; %3")
-        .arg(deadline / 1000)
-        .arg(missing.join(QStringLiteral(", ")),
-             kept ? QStringLiteral("its last picture is ") + saved
-                  : QStringLiteral("no picture saved"));
+    return viewerrun::awaitPicture(window, picture, check, QStringLiteral("tst_endtoend_label"));
 }
 
 // The written line stands where the English greeting stood, above the

@@ -10,6 +10,7 @@
 #include "Reported.h"
 #include "TestProfile.h"
 #include "ViewerProcess.h"
+#include "ViewerRun.h"
 #include "XWindow.h"
 #include "XvfbServer.h"
 
@@ -33,25 +34,7 @@ const QString plainTitlePattern =
 // pixels are the window's.
 const QString windowSize = QStringLiteral("512x512");
 
-// How long a step waits for what its input must bring: a loaded machine may
-// take seconds to start, import, draw or answer.
-constexpr int deadline = 20000;
-
-// The environment every viewer of the run gets: the core run has Mesa make
-// every context a forward-compatible 3.3 core profile.
-QStringList viewerSettings()
-{
-    QStringList settings{QStringLiteral("QT_QPA_PLATFORM=xcb")};
-    if (testprofile::coreRequested())
-        settings << QStringLiteral("MESA_GL_VERSION_OVERRIDE=3.3FC");
-    return settings;
-}
-
-QString runName()
-{
-    return testprofile::coreRequested() ? QStringLiteral("tst_endtoend_model_core")
-                                        : QStringLiteral("tst_endtoend_model");
-}
+using viewerrun::deadline;
 
 // The title a window showing `file` has.
 QString modelTitlePattern(const QString &file)
@@ -143,7 +126,7 @@ private slots:
     void brokenFileLeavesTheSceneWithOneLine();
 
 private:
-    using Check = std::function<QStringList(const QImage &)>;
+    using Check = viewerrun::Check;
 
     QString writeModel(const aiScene &scene, const QString &name) const;
     // One frame of the viewer's own capture, with `arguments` besides the
@@ -153,9 +136,6 @@ private:
     QString open(const QStringList &arguments, const QString &titlePattern);
     void click(const QPoint &at) const;
     QString title() const;
-    // Whether `target` gets the keys within the deadline: a window the
-    // viewer maps takes the focus a little later.
-    bool awaitFocus(const QString &target) const;
     QString awaitTitle(const QString &pattern);
     QString awaitPicture(QImage &picture, const Check &check) const;
 
@@ -236,28 +216,21 @@ QString EndToEndModelTest::writeModel(const aiScene &scene, const QString &name)
 
 QImage EndToEndModelTest::capture(const QStringList &arguments, const QString &name) const
 {
-    const QString file = folder.filePath(name);
-    ViewerProcess capturing;
-    if (!capturing.start(executable, viewerSettings(), {},
-                         arguments + QStringList{"--size", windowSize, "--capture", file}) ||
-        !capturing.waitForExit(deadline) || !capturing.exitedWithStatusZero()) {
-        qWarning().noquote() << "capture" << arguments << capturing.fate();
-        return QImage();
-    }
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
+    return viewerrun::capture(executable, arguments + QStringList{"--size", windowSize},
+                              folder.filePath(name));
 }
 
 QString EndToEndModelTest::open(const QStringList &arguments, const QString &titlePattern)
 {
     viewer.stop();
-    if (!viewer.start(executable, viewerSettings(), {},
+    if (!viewer.start(executable, viewerrun::settings(), {},
                       arguments + QStringList{"--size", windowSize}))
         return QStringLiteral("the viewer did not start");
     window = xwindow::find(titlePattern);
     if (window.isEmpty())
         return QStringLiteral("no window titled %1; %2").arg(titlePattern, viewer.fate());
     // Shown with no window manager, the window takes the focus itself.
-    if (!awaitFocus(window))
+    if (!viewerrun::awaitFocus(window))
         return QStringLiteral("the window never took the keyboard focus; ") + viewer.fate();
     return QString();
 }
@@ -273,16 +246,6 @@ QString EndToEndModelTest::title() const
 {
     return QString::fromUtf8(xwindow::run(QStringLiteral("xdotool"), {"getwindowname", window}))
         .trimmed();
-}
-
-bool EndToEndModelTest::awaitFocus(const QString &target) const
-{
-    return QTest::qWaitFor(
-        [&] {
-            return QString::fromLatin1(xwindow::run(QStringLiteral("xdotool"), {"getwindowfocus"}))
-                       .trimmed() == target;
-        },
-        deadline);
 }
 
 QString EndToEndModelTest::awaitTitle(const QString &pattern)
@@ -303,24 +266,7 @@ QString EndToEndModelTest::awaitTitle(const QString &pattern)
 
 QString EndToEndModelTest::awaitPicture(QImage &picture, const Check &check) const
 {
-    QStringList missing;
-    if (QTest::qWaitFor(
-            [&] {
-                picture = xwindow::grab(window);
-                missing = picture.isNull() ? QStringList{QStringLiteral("a picture of the window")}
-                                           : check(picture);
-                return missing.isEmpty();
-            },
-            deadline))
-        return QString();
-    const QString saved = QDir::current().absoluteFilePath(
-        QStringLiteral("%1-%2.png").arg(runName(), QTest::currentTestFunction()));
-    const bool kept = !picture.isNull() && picture.save(saved);
-    return QStringLiteral("after %1 s the window still lacks: %2; %3")
-        .arg(deadline / 1000)
-        .arg(missing.join(QStringLiteral(", ")),
-             kept ? QStringLiteral("its last picture is ") + saved
-                  : QStringLiteral("no picture saved"));
+    return viewerrun::awaitPicture(window, picture, check, QStringLiteral("tst_endtoend_model"));
 }
 
 // The first object in the file's order is selected: its band shows where
@@ -394,7 +340,7 @@ void EndToEndModelTest::ctrlOOpensTheTypedFile()
     press({"ctrl+o"});
     const QString dialog = xwindow::find(QStringLiteral("^Open a model$"));
     QVERIFY2(!dialog.isEmpty(), qPrintable(viewer.fate()));
-    QVERIFY2(awaitFocus(dialog), "the dialog never took the keyboard focus");
+    QVERIFY2(viewerrun::awaitFocus(dialog), "the dialog never took the keyboard focus");
     xwindow::run(QStringLiteral("xdotool"), {"type", "--delay", "20", cubeFile});
     press({"Return"});
     AWAIT_TITLE(modelTitlePattern(QStringLiteral("cube.glb")));
@@ -408,7 +354,7 @@ void EndToEndModelTest::bGoesBackToTheBuiltInScene()
     // desktop's window manager would give it back to the viewer's window.
     // This server has none, so the test does it as one does.
     xwindow::run(QStringLiteral("xdotool"), {"windowfocus", window});
-    QVERIFY2(awaitFocus(window), "the viewer's window never took the keyboard focus");
+    QVERIFY2(viewerrun::awaitFocus(window), "the viewer's window never took the keyboard focus");
     press({"b"});
     AWAIT_TITLE(plainTitlePattern);
 }

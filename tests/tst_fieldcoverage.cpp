@@ -1,11 +1,11 @@
 // The coverage measurement's own arithmetic: the shader's sampling and
 // threshold as the GL and font.frag define them, and the baked fields put
 // where FreeType draws the same glyphs, at the fields' size and scaled.
-#include "TestFonts.h"
 #include "BakedFields.h"
 #include "DirectRendering.h"
 #include "GlyphComparison.h"
 #include "ShaderCoverage.h"
+#include "TestFonts.h"
 #include "text/FontDescriptor.h"
 
 #include <QFile>

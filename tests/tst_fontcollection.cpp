@@ -14,7 +14,6 @@ namespace {
 
 using namespace testfonts;
 
-
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -1,6 +1,6 @@
-#include "TestFonts.h"
 #include "Colours.h"
 #include "FontGlFixture.h"
+#include "TestFonts.h"
 #include "text/BitmapFont.h"
 #include "text/GlyphAtlas.h"
 #include "text/GlyphFieldRenderer.h"

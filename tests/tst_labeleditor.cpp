@@ -66,17 +66,17 @@ void LabelEditorTest::keys_data()
     const Press del{Qt::Key_Delete, {}};
 
     // The whole text starts selected.
-    QTest::newRow("typing replaces the whole text") << "Hello house!" << QVector<Press>{typed("Hi")}
-                                                    << "Hi" << 2;
-    QTest::newRow("Backspace takes the whole text") << "abc" << QVector<Press>{backspace} << ""
-                                                    << 0;
+    QTest::newRow("typing replaces the whole text")
+        << "Hello house!" << QVector<Press>{typed("Hi")} << "Hi" << 2;
+    QTest::newRow("Backspace takes the whole text")
+        << "abc" << QVector<Press>{backspace} << "" << 0;
     QTest::newRow("Delete takes the whole text") << "abc" << QVector<Press>{del} << "" << 0;
     QTest::newRow("Left keeps the text, the cursor at its start")
         << "abc" << QVector<Press>{left, typed("<")} << "<abc" << 1;
     QTest::newRow("Right keeps the text, the cursor at its end")
         << "abc" << QVector<Press>{right, typed(">")} << "abc>" << 4;
-    QTest::newRow("Home keeps the text") << "abc" << QVector<Press>{home, typed("[")} << "[abc"
-                                         << 1;
+    QTest::newRow("Home keeps the text")
+        << "abc" << QVector<Press>{home, typed("[")} << "[abc" << 1;
 
     // From the end, the selection given up.
     QTest::newRow("typing appends at the end")
@@ -97,17 +97,17 @@ void LabelEditorTest::keys_data()
         << eAcute + "z" << QVector<Press>{end, home, right, typed("|")} << eAcute + "|z" << 3;
     QTest::newRow("Delete takes a pair whole")
         << smile + "c" << QVector<Press>{end, home, del} << "c" << 0;
-    QTest::newRow("End after Home") << "abc" << QVector<Press>{end, home, end, typed("!")}
-                                    << "abc!" << 4;
+    QTest::newRow("End after Home")
+        << "abc" << QVector<Press>{end, home, end, typed("!")} << "abc!" << 4;
     QTest::newRow("Backspace at the start changes nothing")
         << "ab" << QVector<Press>{end, home, backspace} << "ab" << 0;
-    QTest::newRow("Delete at the end changes nothing") << "ab" << QVector<Press>{end, del} << "ab"
-                                                       << 2;
-    QTest::newRow("Left at the start stays") << "ab" << QVector<Press>{end, home, left} << "ab"
-                                             << 0;
+    QTest::newRow("Delete at the end changes nothing")
+        << "ab" << QVector<Press>{end, del} << "ab" << 2;
+    QTest::newRow("Left at the start stays")
+        << "ab" << QVector<Press>{end, home, left} << "ab" << 0;
     QTest::newRow("Right at the end stays") << "ab" << QVector<Press>{end, right} << "ab" << 2;
-    QTest::newRow("an empty label takes typing") << "" << QVector<Press>{typed("你好")} << "你好"
-                                                 << 2;
+    QTest::newRow("an empty label takes typing")
+        << "" << QVector<Press>{typed("你好")} << "你好" << 2;
 }
 
 void LabelEditorTest::keys()

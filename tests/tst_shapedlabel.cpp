@@ -2,9 +2,9 @@
 // the same text in the same font file: every script covers the same pixels,
 // the caret stands where Qt puts its cursor, a character that no font has is
 // a hollow box, and a label whose glyphs' page was emptied draws itself again.
-#include "TestFonts.h"
 #include "Colours.h"
 #include "FontGlFixture.h"
+#include "TestFonts.h"
 #include "text/BitmapFont.h"
 #include "text/FontCollection.h"
 #include "text/GlyphFieldRenderer.h"
@@ -33,6 +33,26 @@ constexpr int margin = 16;
 constexpr int baselineRow = 64;
 constexpr int pictureHeight = 104;
 
+// A label drawing from the given font files alone, with an atlas of its own;
+// its GPU side goes with it, on the test's context.
+struct FontLabel
+{
+    FontLabel(QOpenGLShaderProgram *program, const QStringList &files,
+              std::size_t memoryCap = GlyphAtlas::defaultMemoryCap)
+        : fonts(files), shaper(fonts), atlas(memoryCap), label(program, &shaper, &atlas)
+    {
+    }
+    ~FontLabel()
+    {
+        label.release();
+        atlas.release();
+    }
+
+    FontCollection fonts;
+    TextShaper shaper;
+    GlyphAtlas atlas;
+    ShapedLabel label;
+};
 
 // Qt's font from the file alone, unhinted, so that its outlines are the
 // fields' outlines.
@@ -227,10 +247,8 @@ void ShapedLabelTest::coversWhatQtDraws()
     QFETCH(float, scale);
     SKIP_WITHOUT_FONTS(file);
 
-    FontCollection fonts(QStringList{file});
-    TextShaper shaper(fonts);
-    GlyphAtlas atlas;
-    ShapedLabel label(&program, &shaper, &atlas);
+    FontLabel fixture(&program, {file});
+    ShapedLabel &label = fixture.label;
     label.setText(text);
     label.setScale(scale);
     // Anywhere in the world: the picture follows the position.
@@ -256,8 +274,6 @@ void ShapedLabelTest::coversWhatQtDraws()
     const double iou = intersectionOverUnion(labelsInside(ours), qtsInside(qts));
     qInfo().noquote() << QString("IoU %1").arg(iou, 0, 'f', 3);
     QVERIFY2(iou >= 0.9, qPrintable(QString("IoU %1").arg(iou)));
-    label.release();
-    atlas.release();
 }
 
 void ShapedLabelTest::caretStandsWhereQtPutsTheCursor_data()
@@ -281,10 +297,8 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
     QFETCH(float, scale);
     SKIP_WITHOUT_FONTS(dejaVu);
 
-    FontCollection fonts(QStringList{dejaVu});
-    TextShaper shaper(fonts);
-    GlyphAtlas atlas;
-    ShapedLabel label(&program, &shaper, &atlas);
+    FontLabel fixture(&program, {dejaVu});
+    ShapedLabel &label = fixture.label;
     label.setText(text);
     label.setCaret(index);
     label.setScale(scale);
@@ -327,8 +341,6 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
     QCOMPARE(toPicture(bottom).x(), toPicture(top).x());
     QVERIFY(qAbs(toPicture(top).y() - (baseline.y() - 0.95 * em)) < 0.01);
     QVERIFY(qAbs(toPicture(bottom).y() - (baseline.y() + 0.25 * em)) < 0.01);
-    label.release();
-    atlas.release();
 }
 
 // Devanagari is not in DejaVu Sans: its letter becomes the box, hollow,
@@ -337,10 +349,8 @@ void ShapedLabelTest::caretStandsWhereQtPutsTheCursor()
 void ShapedLabelTest::characterWithoutAFontIsAHollowBox()
 {
     SKIP_WITHOUT_FONTS(dejaVu);
-    FontCollection fonts(QStringList{dejaVu});
-    TextShaper shaper(fonts);
-    GlyphAtlas atlas;
-    ShapedLabel label(&program, &shaper, &atlas);
+    FontLabel fixture(&program, {dejaVu});
+    ShapedLabel &label = fixture.label;
     label.setText(QStringLiteral("क"));
     const float scale = 3.0f;
     label.setScale(scale);
@@ -367,8 +377,6 @@ void ShapedLabelTest::characterWithoutAFontIsAHollowBox()
     QVERIFY(isBlack(pixel(0.3, 0.15)));
     QVERIFY(isBlack(pixel(0.0, 0.35)));
     QVERIFY(isBlack(pixel(0.3, 0.75)));
-    label.release();
-    atlas.release();
 }
 
 void ShapedLabelTest::trianglesDrawn_data()
@@ -401,10 +409,8 @@ void ShapedLabelTest::selectionUnderlinesTheWholeLine()
     QFETCH(QString, text);
     SKIP_WITHOUT_FONTS(dejaVu);
 
-    FontCollection fonts(QStringList{dejaVu});
-    TextShaper shaper(fonts);
-    GlyphAtlas atlas;
-    ShapedLabel label(&program, &shaper, &atlas);
+    FontLabel fixture(&program, {dejaVu});
+    ShapedLabel &label = fixture.label;
     label.setText(text);
     const QVector3D position(0.0f, 0.0f, 0.0f);
     label.setPosition(position);
@@ -434,8 +440,6 @@ void ShapedLabelTest::selectionUnderlinesTheWholeLine()
                             .arg(bar.last() + 1)
                             .arg(margin)
                             .arg(end)));
-    label.release();
-    atlas.release();
 }
 
 void ShapedLabelTest::trianglesDrawn()
@@ -445,10 +449,8 @@ void ShapedLabelTest::trianglesDrawn()
     QFETCH(int, triangles);
     SKIP_WITHOUT_FONTS(dejaVu);
 
-    FontCollection fonts(QStringList{dejaVu});
-    TextShaper shaper(fonts);
-    GlyphAtlas atlas;
-    ShapedLabel label(&program, &shaper, &atlas);
+    FontLabel fixture(&program, {dejaVu});
+    ShapedLabel &label = fixture.label;
     label.setText(text);
     label.setCaret(caret);
     QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
@@ -462,8 +464,6 @@ void ShapedLabelTest::trianglesDrawn()
     f->glDeleteQueries(1, &query);
     QCOMPARE(int(primitives), triangles);
     QCOMPARE(f->glGetError(), GLenum(GL_NO_ERROR));
-    label.release();
-    atlas.release();
 }
 
 void ShapedLabelTest::widthIsQtsAdvance_data()
@@ -483,10 +483,8 @@ void ShapedLabelTest::widthIsQtsAdvance()
     QFETCH(float, scale);
     SKIP_WITHOUT_FONTS(dejaVu);
 
-    FontCollection fonts(QStringList{dejaVu});
-    TextShaper shaper(fonts);
-    GlyphAtlas atlas;
-    ShapedLabel label(&program, &shaper, &atlas);
+    FontLabel fixture(&program, {dejaVu});
+    ShapedLabel &label = fixture.label;
     label.setText(text);
     label.setScale(scale);
     const ReferenceLine reference(text, referenceFont(dejaVu, pixelsPerEm));
@@ -503,10 +501,9 @@ void ShapedLabelTest::drawsAgainAfterItsPageIsEmptied()
 {
     SKIP_WITHOUT_FONTS(dejaVu);
     SKIP_WITHOUT_FONTS(droid);
-    FontCollection fonts(QStringList{dejaVu, droid});
-    TextShaper shaper(fonts);
-    GlyphAtlas atlas(std::size_t(1) << 20);
-    ShapedLabel label(&program, &shaper, &atlas);
+    FontLabel fixture(&program, {dejaVu, droid}, std::size_t(1) << 20);
+    ShapedLabel &label = fixture.label;
+    GlyphAtlas &atlas = fixture.atlas;
     label.setText(QStringLiteral("Hamburg"));
     const QSize size(200, pictureHeight);
     const float pixelsPerUnit = pixelsPerEm / ShapedLabel::emSize;
@@ -520,7 +517,7 @@ void ShapedLabelTest::drawsAgainAfterItsPageIsEmptied()
         QString ideographs;
         for (char32_t character = start; character < start + 190; ++character)
             ideographs += QString::fromUcs4(&character, 1);
-        ShapedLabel other(&program, &shaper, &atlas);
+        ShapedLabel other(&program, &fixture.shaper, &atlas);
         other.setText(ideographs);
         drawLabel(other, QSize(16, 16), QPointF());
         other.release();
@@ -538,8 +535,6 @@ void ShapedLabelTest::drawsAgainAfterItsPageIsEmptied()
     // 15 levels of alpha; a label drawing from the emptied page's new glyphs
     // would differ by up to 255.
     QVERIFY2(largestDifference <= 32, qPrintable(QString::number(largestDifference)));
-    label.release();
-    atlas.release();
 }
 
 QTEST_MAIN(ShapedLabelTest)

@@ -21,7 +21,6 @@ using namespace testfonts;
 constexpr qreal pixels = 32;
 constexpr qreal tolerance = 1.0;
 
-
 struct ReferenceGlyph
 {
     quint32 glyph;

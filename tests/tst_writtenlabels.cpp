@@ -179,8 +179,7 @@ void WrittenLabelsTest::inputMethodComposesAtTheCaret()
     QInputMethodEvent longer(QStringLiteral("nihao"), {});
     QApplication::sendEvent(&widget, &longer);
     view->grab();
-    QVERIFY(asked(widget, Qt::ImCursorRectangle).toRect().center().x() >
-            before.center().x());
+    QVERIFY(asked(widget, Qt::ImCursorRectangle).toRect().center().x() > before.center().x());
 
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("你好"));

@@ -649,10 +649,10 @@ void Widget::writeLabel(const QString &text)
 
 QString Widget::firstLabelText() const
 {
-    const QString own = showsModel() ? objectName(selected)
-                                     : LabelPlacement::text(
-                                           LabelPlacement::lines()[FontDescriptor::Latin],
-                                           selected == 0);
+    const QString own =
+        showsModel()
+            ? objectName(selected)
+            : LabelPlacement::text(LabelPlacement::lines()[FontDescriptor::Latin], selected == 0);
     return writtenLabels.firstLineText(selected, own);
 }
 
@@ -696,7 +696,10 @@ QRect Widget::caretRectangle() const
         return QPointF((ndc.x() + 1.0f) / 2.0f * viewSize.width(),
                        (1.0f - ndc.y()) / 2.0f * viewSize.height());
     };
-    return QRectF(toWindow(top), toWindow(bottom)).normalized().toAlignedRect().adjusted(0, 0, 1, 0);
+    return QRectF(toWindow(top), toWindow(bottom))
+        .normalized()
+        .toAlignedRect()
+        .adjusted(0, 0, 1, 0);
 }
 
 void Widget::keyReleaseEvent(QKeyEvent *event)

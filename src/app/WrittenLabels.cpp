@@ -16,7 +16,8 @@ void WrittenLabels::createGl(QOpenGLShaderProgram *fontProgram)
 
 void WrittenLabels::releaseGl()
 {
-    for (const std::unique_ptr<ShapedLabel> &label : {std::cref(firstLabel), std::cref(secondLabel)})
+    for (const std::unique_ptr<ShapedLabel> &label :
+         {std::cref(firstLabel), std::cref(secondLabel)})
         if (label)
             label->release();
     firstLabel.reset();
