@@ -38,6 +38,7 @@ private slots:
     void unreadableFontsAreSkipped();
     void noReadableFont();
     void systemFontsThroughFontconfig();
+    void fontconfigListsAFontFreeTypeCannotRead();
 };
 
 void TestFontCollection::fallsBackToTheNextFile()
@@ -135,6 +136,45 @@ void TestFontCollection::systemFontsThroughFontconfig()
     // The answer is remembered, and the opened face answers other characters.
     QCOMPARE(fonts.faceFor(U'你', "zh"), han);
     QCOMPARE(fonts.faceFor(U'好', "zh", han), han);
+}
+
+// A font that fontconfig scanned and keeps in its cache, and that was
+// spoiled since: passed over with one line, and the next font it lists
+// draws instead.
+void TestFontCollection::fontconfigListsAFontFreeTypeCannotRead()
+{
+    SKIP_WITHOUT_FONTS(dejaVu, loma);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("fonts")));
+    const QString spoiled = dir.filePath(QStringLiteral("fonts/a-spoiled.ttf"));
+    QVERIFY(QFile::copy(dejaVu, spoiled));
+    // Loma has Latin letters too.
+    QVERIFY(QFile::copy(loma, dir.filePath(QStringLiteral("fonts/b-good.ttf"))));
+    const QString configuration = dir.filePath(QStringLiteral("fonts.conf"));
+    QVERIFY(writeBytes(configuration, QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                                     "<fontconfig><dir>%1</dir>"
+                                                     "<cachedir>%2</cachedir></fontconfig>\n")
+                                          .arg(dir.filePath(QStringLiteral("fonts")),
+                                               dir.filePath(QStringLiteral("cache")))
+                                          .toUtf8()));
+    qputenv("FONTCONFIG_FILE", configuration.toLocal8Bit());
+    {
+        // Scans the folder and writes the cache.
+        FontCollection scanning;
+        QVERIFY(scanning.primary());
+        QVERIFY(scanning.problems().isEmpty());
+    }
+    // The same size, so that nothing but FreeType can tell.
+    QVERIFY(writeBytes(spoiled, QByteArray(int(QFileInfo(dejaVu).size()), 'x')));
+    FontCollection fonts;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a-spoiled\\.ttf")));
+    const FontFace *face = fonts.faceFor(U'A', QByteArray());
+    qunsetenv("FONTCONFIG_FILE");
+    QVERIFY(face);
+    QVERIFY(face->path().endsWith(QStringLiteral("b-good.ttf")));
+    QCOMPARE(fonts.problems().size(), 1);
+    QVERIFY2(fonts.problems().first().contains(spoiled), qPrintable(fonts.problems().first()));
 }
 
 QTEST_MAIN(TestFontCollection)
