@@ -32,6 +32,8 @@ private slots:
     void outlineSettings();
     void modelSettings_data();
     void modelSettings();
+    void label_data();
+    void label();
     void refusals_data();
     void refusals();
     void helpAndVersionAnswerAlone_data();
@@ -170,6 +172,36 @@ void CommandLineTest::modelSettings()
     QTEST(commandLine.settings().selection, "selection");
 }
 
+void CommandLineTest::label_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("none") << QStringList{} << false << "";
+    QTest::newRow("a word") << QStringList{"--label", "Hi"} << true << "Hi";
+    QTest::newRow("empty, so the label shows nothing") << QStringList{"--label="} << true << "";
+    QTest::newRow("any script, spaces and all")
+        << QStringList{"--label", "Привет, κόσμος, مرحبا"} << true << "Привет, κόσμος, مرحبا";
+    QTest::newRow("with a model and its object")
+        << QStringList{"a.glb", "--select", "2", "--label", "Wheel"} << true << "Wheel";
+    QTest::newRow("like an option") << QStringList{"--label=--view"} << true << "--view";
+}
+
+// The text is taken as given; what a label cannot show is cleaned when it
+// is written, not refused here.
+void CommandLineTest::label()
+{
+    QFETCH(QStringList, arguments);
+    CommandLine commandLine;
+    QVERIFY2(commandLine.parse(QStringList{"stencil-outlining"} + arguments),
+             qPrintable(commandLine.error()));
+    QFETCH(bool, given);
+    QCOMPARE(commandLine.settings().label.has_value(), given);
+    if (given)
+        QTEST(*commandLine.settings().label, "label");
+}
+
 void CommandLineTest::refusals_data()
 {
     QTest::addColumn<QString>("arguments");
@@ -187,6 +219,8 @@ void CommandLineTest::refusals_data()
                                             << "--select";
     QTest::newRow("an empty selection in a model") << "a.glb --select="
                                                    << "--select";
+    QTest::newRow("a label without its text") << "--label"
+                                              << "label";
     QTest::newRow("view 9") << "--view 9"
                             << "--view";
     QTest::newRow("view 0") << "--view 0"
