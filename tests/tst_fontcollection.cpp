@@ -81,8 +81,10 @@ void TestFontCollection::unreadableFontsAreSkipped()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString bad = dir.filePath(QStringLiteral("bad.ttf"));
+    // A TrueType version number, then anything but tables.
+    static const char garbage[] = "\x00\x01\x00\x00 not a font at all";
     if (kind == QLatin1String("garbage"))
-        QVERIFY(writeBytes(bad, QByteArray("\x00\x01\x00\x00 not a font at all", 24).repeated(40)));
+        QVERIFY(writeBytes(bad, QByteArray(garbage, sizeof garbage - 1).repeated(40)));
     else if (kind == QLatin1String("truncated"))
         QVERIFY(writeBytes(bad, fileStart(dejaVu, 300)));
     else if (kind == QLatin1String("empty"))
