@@ -1,3 +1,4 @@
+#include "app/InterfaceLanguage.h"
 #include "app/Widget.h"
 #include "cli/BenchmarkRun.h"
 #include "cli/CaptureRun.h"
@@ -12,11 +13,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLocale>
 #include <QScreen>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // Read by the drivers of hybrid-graphics machines on Windows to run the program
 // on the discrete GPU; without effect elsewhere.
@@ -55,19 +58,41 @@ int answer(const CommandLine &commandLine)
     return 0;
 }
 
-// Help and the version need no window system; the usage line takes the
-// program's name from a core application.
-int answerHelpOrVersion(int argc, char *argv[], const CommandLine &commandLine)
+// --lang is read by hand, before the options: the parser's own lines and the
+// options' descriptions are translated as they are made.
+InterfaceLanguage::Language chosenLanguage(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    return InterfaceLanguage::chosen(arguments, QLocale::system().uiLanguages());
+}
+
+// Help, the version and a mistake on the command line need no window system.
+// They are written under a core application, which carries the translators
+// and gives the usage line the program's name; the arguments are read again
+// there, as they were before the application took its own out of `argv`.
+int answerAlone(int argc, char *argv[], InterfaceLanguage &language)
+{
+    std::vector<char *> given(argv, argv + argc);
     QCoreApplication application(argc, argv);
+    language.install();
+    CommandLine commandLine;
+    if (!commandLine.parse(int(given.size()), given.data())) {
+        Console::print(stderr, commandLine.error());
+        return 2;
+    }
     return answer(commandLine);
 }
 
 // Qt's platform plugin aborts with several lines where the window system
-// cannot be reached (no display): the program says so in one.
-std::unique_ptr<QApplication> connectToWindowSystem(int &argc, char *argv[])
+// cannot be reached (no display): the program says so in one, translated
+// without the application object that could not be made.
+std::unique_ptr<QApplication> connectToWindowSystem(int &argc, char *argv[],
+                                                    const InterfaceLanguage &language)
 {
-    const HeldMessages platformSays(QStringLiteral("cannot open a window"));
+    const HeldMessages platformSays(
+        language.translated("main", QT_TRANSLATE_NOOP("main", "cannot open a window")));
     return std::make_unique<QApplication>(argc, argv);
 }
 
@@ -78,12 +103,12 @@ bool fitsTheDriver(const Widget &widget, const QSize &size)
 {
     // The widget takes its screen's pixel ratio only once it is shown.
     const QSize device = size * widget.screen()->devicePixelRatio();
-    HeldMessages qtSays(QStringLiteral("cannot draw"));
+    HeldMessages qtSays(QCoreApplication::translate("main", "cannot draw"));
     const QString shortfall = FramebufferLimit::shortfall(device, widget.format());
     if (shortfall.isEmpty())
         return true;
     qtSays.drop();
-    Console::complain(QStringLiteral("cannot draw a window of %1x%2 here: %3")
+    Console::complain(QCoreApplication::translate("main", "cannot draw a window of %1x%2 here: %3")
                           .arg(size.width())
                           .arg(size.height())
                           .arg(shortfall));
@@ -100,20 +125,19 @@ int main(int argc, char *argv[])
         return ImportWorker::run(argv[2]);
 
     describeApplication();
+    InterfaceLanguage language(chosenLanguage(argc, argv));
+    // Read once without any application object, so that a run which opens a
+    // window makes just the one it needs.
     CommandLine commandLine;
-    if (!commandLine.parse(argc, argv)) {
-        Console::print(stderr, commandLine.error());
-        return 2;
-    }
+    const bool understood = commandLine.parse(argc, argv);
     const CommandLine::Run run = commandLine.run();
-    if (run == CommandLine::Run::Help || run == CommandLine::Run::HelpAll ||
+    if (!understood || run == CommandLine::Run::Help || run == CommandLine::Run::HelpAll ||
         run == CommandLine::Run::Version)
-        return answerHelpOrVersion(argc, argv, commandLine);
+        return answerAlone(argc, argv, language);
 
     Widget::prepareApplicationFormat();
-    const std::unique_ptr<QApplication> application = connectToWindowSystem(argc, argv);
-    // Wayland compositors match the window to the installed desktop entry by
-    // this name, and take the icon from there.
+    const std::unique_ptr<QApplication> application = connectToWindowSystem(argc, argv, language);
+    language.install();
     QGuiApplication::setDesktopFileName(QStringLiteral(VIEWER_APP_ID));
     QApplication::setWindowIcon(applicationIcon());
 

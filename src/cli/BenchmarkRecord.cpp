@@ -1,5 +1,7 @@
 #include "cli/BenchmarkRecord.h"
 
+#include <QCoreApplication>
+
 #include <QFileDevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,8 +62,8 @@ std::vector<TableRow> tableRows(const BenchmarkRecord &record)
 {
     std::vector<TableRow> rows = {
         {QStringLiteral("(ms)"), {"min", "median", "p95", "p99", "max"}},
-        tableRow(QStringLiteral("CPU frame"), record.cpuSummary()),
-        tableRow(QStringLiteral("GPU frame"), record.gpuSummary()),
+        tableRow(QCoreApplication::translate("BenchmarkRecord", "CPU frame"), record.cpuSummary()),
+        tableRow(QCoreApplication::translate("BenchmarkRecord", "GPU frame"), record.gpuSummary()),
     };
     for (const Pass pass : allPasses) {
         const Summary summary = record.passSummary(pass);
@@ -187,7 +189,8 @@ bool writeWhole(QIODevice &device, const QByteArray &text)
 
 QString BenchmarkRecord::framesText(int count)
 {
-    return count == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(count);
+    return count == 1 ? QCoreApplication::translate("BenchmarkRecord", "1 frame")
+                      : QCoreApplication::translate("BenchmarkRecord", "%1 frames").arg(count);
 }
 
 QString BenchmarkRecord::passName(Pass pass)
@@ -253,16 +256,23 @@ BenchmarkRecord::Summary BenchmarkRecord::passSummary(Pass pass) const
 
 QString BenchmarkRecord::table() const
 {
-    QString run = QStringLiteral("%1 in %2 s, %3 frames per second")
-                      .arg(framesText(frameCount()), tableNumber(measuredSeconds),
-                           tableNumber(framesPerSecond()));
-    if (!measuredSetup.renderer.isEmpty())
-        run += QStringLiteral(", on ") + measuredSetup.renderer;
+    const QString frames = framesText(frameCount());
+    const QString seconds = tableNumber(measuredSeconds);
+    const QString rate = tableNumber(framesPerSecond());
+    const QString run =
+        measuredSetup.renderer.isEmpty()
+            ? QCoreApplication::translate("BenchmarkRecord", "%1 in %2 s, %3 frames per second")
+                  .arg(frames, seconds, rate)
+            : QCoreApplication::translate("BenchmarkRecord",
+                                          "%1 in %2 s, %3 frames per second, on %4")
+                  .arg(frames, seconds, rate, measuredSetup.renderer);
     QStringList lines = QStringList{run} + alignedLines(tableRows(*this));
     const QString software = softwareRasterizerIn(measuredSetup.renderer);
     if (!software.isEmpty())
-        lines << software + QStringLiteral(" draws every pass of a tile at once: the passes' GPU "
-                                           "times cannot be told apart");
+        lines << QCoreApplication::translate("BenchmarkRecord",
+                                             "%1 draws every pass of a tile at once: the "
+                                             "passes' GPU times cannot be told apart")
+                     .arg(software);
     return lines.join('\n') + '\n';
 }
 

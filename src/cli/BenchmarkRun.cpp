@@ -60,5 +60,7 @@ bool BenchmarkRun::write(const BenchmarkRecord &record, OutputFile &file)
     const bool csv =
         QFileInfo(file.fileName()).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
     const bool written = csv ? record.writeCsv(file.device()) : record.writeJson(file.device());
-    return written ? file.commit() : file.abandon(QStringLiteral("the record was cut short"));
+    return written ? file.commit()
+                   : file.abandon(
+                         QCoreApplication::translate("BenchmarkRun", "the record was cut short"));
 }

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "app/InterfaceLanguage.h"
 #include "cli/QtOptions.h"
 
 #include <QCoreApplication>
@@ -65,53 +66,71 @@ QString writableImageFormats()
 
 CommandLine::CommandLine()
     : helpOption({QStringLiteral("?"), QStringLiteral("h"), QStringLiteral("help")},
-                 QStringLiteral("Displays help on commandline options.")),
+                 QCoreApplication::translate("QCommandLineParser",
+                                             "Displays help on commandline options.")),
       helpAllOption(QStringLiteral("help-all"),
-                    QStringLiteral("Displays help including Qt specific options.")),
-      versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                    QStringLiteral("Displays version information.")),
+                    QCoreApplication::translate("QCommandLineParser",
+                                                "Displays help including Qt specific options.")),
+      versionOption(
+          {QStringLiteral("v"), QStringLiteral("version")},
+          QCoreApplication::translate("QCommandLineParser", "Displays version information.")),
       viewOption(QStringLiteral("view"),
-                 QStringLiteral("Start showing <view>: frame, stencil, shell, band, pick or "
-                                "field, or its key, 1 to 6."),
+                 QCoreApplication::translate(
+                     "CommandLine", "Start showing <view>: frame, stencil, shell, band, pick or "
+                                    "field, or its key, 1 to 6."),
                  QStringLiteral("view"), QStringLiteral("frame")),
       selectOption(QStringLiteral("select"),
-                   QStringLiteral("Start with <object> selected: house or tree, or in a "
-                                  "model an object's name or number (from 1)."),
+                   QCoreApplication::translate(
+                       "CommandLine", "Start with <object> selected: house or tree, or in a "
+                                      "model an object's name or number (from 1)."),
                    QStringLiteral("object"), QStringLiteral("house")),
       labelOption(QStringLiteral("label"),
-                  QStringLiteral("Write <text>, in any script, as the selected object's first "
-                                 "label instead of its own."),
+                  QCoreApplication::translate(
+                      "CommandLine", "Write <text>, in any script, as the selected object's first "
+                                     "label instead of its own."),
                   QStringLiteral("text")),
       sizeOption(QStringLiteral("size"),
-                 QStringLiteral("Open the window <W>x<H> logical pixels large "
-                                "(each from 1 to %1).")
+                 QCoreApplication::translate("CommandLine",
+                                             "Open the window <W>x<H> logical pixels large "
+                                             "(each from 1 to %1).")
                      .arg(maximumSide),
                  QStringLiteral("WxH"), QStringLiteral("512x512")),
       outlineOption(QStringLiteral("outline"),
-                    QStringLiteral("Outline the selected object with <method>: shell (the "
-                                   "stencil shell), screen (screen-space, of constant width) "
-                                   "or split (both, side by side)."),
+                    QCoreApplication::translate(
+                        "CommandLine", "Outline the selected object with <method>: shell (the "
+                                       "stencil shell), screen (screen-space, of constant width) "
+                                       "or split (both, side by side)."),
                     QStringLiteral("method"), QStringLiteral("shell")),
       outlineWidthOption(QStringLiteral("outline-width"),
-                         QStringLiteral("Make the screen-space outline <pixels> logical pixels "
-                                        "wide (from %1 to %2).")
+                         QCoreApplication::translate(
+                             "CommandLine", "Make the screen-space outline <pixels> logical pixels "
+                                            "wide (from %1 to %2).")
                              .arg(OutlineStyle::minimumWidth)
                              .arg(OutlineStyle::maximumWidth),
                          QStringLiteral("pixels"), QString::number(OutlineStyle::defaultWidth)),
       captureOption(QStringLiteral("capture"),
-                    QStringLiteral("Draw one frame, write it to <file> in the image format "
-                                   "its suffix names (PNG without one) and exit, with no "
-                                   "window on the screen."),
+                    QCoreApplication::translate(
+                        "CommandLine", "Draw one frame, write it to <file> in the image format "
+                                       "its suffix names (PNG without one) and exit, with no "
+                                       "window on the screen."),
                     QStringLiteral("file")),
       benchmarkOption(benchmarkName,
-                      QStringLiteral("Orbit the camera for <seconds> (10 if left out) after a "
-                                     "warm-up, drawing as fast as possible, then print frame "
-                                     "and per-pass GPU times and exit."),
+                      QCoreApplication::translate(
+                          "CommandLine", "Orbit the camera for <seconds> (10 if left out) after a "
+                                         "warm-up, drawing as fast as possible, then print frame "
+                                         "and per-pass GPU times and exit."),
                       QStringLiteral("seconds")),
       benchmarkOutputOption(QStringLiteral("benchmark-output"),
-                            QStringLiteral("With --benchmark, also write every frame's times "
-                                           "to <file>, as JSON or, for a .csv name, CSV."),
-                            QStringLiteral("file"))
+                            QCoreApplication::translate(
+                                "CommandLine", "With --benchmark, also write every frame's times "
+                                               "to <file>, as JSON or, for a .csv name, CSV."),
+                            QStringLiteral("file")),
+      langOption(QStringLiteral("lang"),
+                 QCoreApplication::translate("CommandLine",
+                                             "Speak <language> instead of the system's "
+                                             "language: en (English), ru (Russian) or zh "
+                                             "(Chinese)."),
+                 QStringLiteral("language"))
 {
     describeOptions(parser);
     // Qt's options are single-dash words (-platform xcb), which must not be
@@ -122,18 +141,19 @@ CommandLine::CommandLine()
 
 void CommandLine::describeOptions(QCommandLineParser &described) const
 {
-    described.setApplicationDescription(
-        QStringLiteral("Shows a house and a spruce tree under one light; the one you click "
+    described.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine", "Shows a house and a spruce tree under one light; the one you click "
                        "gets an orange outline, drawn with the stencil buffer, and three "
                        "lines of greeting text."));
     // -? as on Windows, everywhere: a user who tries it gets help, not a window.
     described.addOptions({helpOption, helpAllOption, versionOption, viewOption, selectOption,
                           labelOption, sizeOption, outlineOption, outlineWidthOption, captureOption,
-                          benchmarkOption, benchmarkOutputOption});
+                          benchmarkOption, benchmarkOutputOption, langOption});
     described.addPositionalArgument(
         QStringLiteral("model"),
-        QStringLiteral("A model to show instead of the house and the tree: glTF 2.0 (.gltf, "
-                       ".glb), OBJ, PLY, STL, FBX or COLLADA (.dae)."),
+        QCoreApplication::translate(
+            "CommandLine", "A model to show instead of the house and the tree: glTF 2.0 (.gltf, "
+                           ".glb), OBJ, PLY, STL, FBX or COLLADA (.dae)."),
         QStringLiteral("[model]"));
 }
 
@@ -171,8 +191,9 @@ bool CommandLine::parse(int argc, char *argv[])
         const QByteArray bytes(argv[index]);
         const QString argument = QFile::decodeName(bytes);
         if (QFile::encodeName(argument) != bytes)
-            return fail(
-                QStringLiteral("\"%1\" is not text in this system's encoding").arg(escaped(bytes)));
+            return fail(QCoreApplication::translate("CommandLine",
+                                                    "\"%1\" is not text in this system's encoding")
+                            .arg(escaped(bytes)));
         arguments << argument;
     }
     return parse(arguments);
@@ -185,16 +206,18 @@ bool CommandLine::parse(const QStringList &arguments)
         return true;
     if (!parser.parse(withBenchmarkLength(arguments))) {
         QString text = parser.errorText();
-        if (text.endsWith(QLatin1Char('.')))
+        // Qt's sentence ends where the hint follows: "." or, in Chinese, "。".
+        if (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x3002)))
             text.chop(1);
         return fail(text);
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
-        return fail(QStringLiteral("unexpected argument \"%1\": one model at a time")
+        return fail(QCoreApplication::translate("CommandLine",
+                                                "unexpected argument \"%1\": one model at a time")
                         .arg(positional.at(1)));
     if (!positional.isEmpty() && positional.constFirst().isEmpty())
-        return fail(QStringLiteral("the model's file name is empty"));
+        return fail(QCoreApplication::translate("CommandLine", "the model's file name is empty"));
     chosen.modelFile = positional.value(0);
     return readSettings();
 }
@@ -225,25 +248,35 @@ QStringList CommandLine::withBenchmarkLength(const QStringList &arguments)
 bool CommandLine::readSettings()
 {
     if (!parseView(parser.value(viewOption), &chosen.view))
-        return fail(QStringLiteral("--view takes frame, stencil, shell, band, pick, field or "
-                                   "1 to 6, not \"%1\"")
+        return fail(QCoreApplication::translate(
+                        "CommandLine", "--view takes frame, stencil, shell, band, pick, field or "
+                                       "1 to 6, not \"%1\"")
                         .arg(parser.value(viewOption)));
     if (!readSelection())
         return false;
+    // The language itself was chosen before the options were read, so that
+    // this very line is written in it.
+    if (parser.isSet(langOption) && !InterfaceLanguage::named(parser.value(langOption)))
+        return fail(
+            QCoreApplication::translate("CommandLine", "--lang takes en, ru or zh, not \"%1\"")
+                .arg(parser.value(langOption)));
     if (parser.isSet(labelOption))
         chosen.label = parser.value(labelOption);
     if (!parseSize(parser.value(sizeOption), &chosen.size))
-        return fail(QStringLiteral("--size takes WxH with each side from 1 to %1, not \"%2\"")
+        return fail(QCoreApplication::translate(
+                        "CommandLine", "--size takes WxH with each side from 1 to %1, not \"%2\"")
                         .arg(maximumSide)
                         .arg(parser.value(sizeOption)));
     if (!parseOutline(parser.value(outlineOption), &chosen.outline))
-        return fail(QStringLiteral("--outline takes shell, screen or split, not \"%1\"")
+        return fail(QCoreApplication::translate(
+                        "CommandLine", "--outline takes shell, screen or split, not \"%1\"")
                         .arg(parser.value(outlineOption)));
     bool number = false;
     const int width = parser.value(outlineWidthOption).toInt(&number);
     if (!number || width < OutlineStyle::minimumWidth || width > OutlineStyle::maximumWidth)
-        return fail(QStringLiteral("--outline-width takes a whole number of pixels from %1 to "
-                                   "%2, not \"%3\"")
+        return fail(QCoreApplication::translate(
+                        "CommandLine", "--outline-width takes a whole number of pixels from %1 to "
+                                       "%2, not \"%3\"")
                         .arg(OutlineStyle::minimumWidth)
                         .arg(OutlineStyle::maximumWidth)
                         .arg(parser.value(outlineWidthOption)));
@@ -252,17 +285,20 @@ bool CommandLine::readSettings()
     const bool capture = parser.isSet(captureOption);
     const bool benchmark = parser.isSet(benchmarkOption);
     if (capture && benchmark)
-        return fail(QStringLiteral("--capture and --benchmark cannot run together"));
+        return fail(QCoreApplication::translate("CommandLine",
+                                                "--capture and --benchmark cannot run together"));
     if (parser.isSet(benchmarkOutputOption) && !benchmark)
-        return fail(QStringLiteral("--benchmark-output needs --benchmark"));
+        return fail(
+            QCoreApplication::translate("CommandLine", "--benchmark-output needs --benchmark"));
     if (capture) {
         chosen.captureFile = parser.value(captureOption);
         if (chosen.captureFile.isEmpty())
-            return fail(QStringLiteral("--capture needs a file name"));
+            return fail(QCoreApplication::translate("CommandLine", "--capture needs a file name"));
         chosen.captureFormat = imageFormatFor(chosen.captureFile);
         if (chosen.captureFormat.isEmpty())
-            return fail(QStringLiteral("--capture writes the image format its file's suffix "
-                                       "names (%1, or PNG without a suffix), not \"%2\"")
+            return fail(QCoreApplication::translate(
+                            "CommandLine", "--capture writes the image format its file's suffix "
+                                           "names (%1, or PNG without a suffix), not \"%2\"")
                             .arg(writableImageFormats(), chosen.captureFile));
         chosenRun = Run::Capture;
     }
@@ -272,14 +308,17 @@ bool CommandLine::readSettings()
         const double seconds = text.toDouble(&number);
         if (!number || !std::isfinite(seconds) || seconds <= 0.0 ||
             seconds > maximumBenchmarkSeconds)
-            return fail(QStringLiteral("--benchmark takes a number of seconds above 0 and up to "
-                                       "%1, not \"%2\"")
+            return fail(QCoreApplication::translate(
+                            "CommandLine",
+                            "--benchmark takes a number of seconds above 0 and up to "
+                            "%1, not \"%2\"")
                             .arg(maximumBenchmarkSeconds)
                             .arg(text));
         chosen.benchmarkSeconds = seconds;
         chosen.benchmarkOutput = parser.value(benchmarkOutputOption);
         if (parser.isSet(benchmarkOutputOption) && chosen.benchmarkOutput.isEmpty())
-            return fail(QStringLiteral("--benchmark-output needs a file name"));
+            return fail(
+                QCoreApplication::translate("CommandLine", "--benchmark-output needs a file name"));
         chosenRun = Run::Benchmark;
     }
     return true;
@@ -292,12 +331,15 @@ bool CommandLine::readSelection()
     const QString object = parser.value(selectOption);
     if (!chosen.modelFile.isEmpty()) {
         if (parser.isSet(selectOption) && object.isEmpty())
-            return fail(QStringLiteral("--select needs an object's name or number"));
+            return fail(QCoreApplication::translate("CommandLine",
+                                                    "--select needs an object's name or number"));
         chosen.selection = parser.isSet(selectOption) ? object : QString();
         return true;
     }
     if (object != QLatin1String("house") && object != QLatin1String("tree"))
-        return fail(QStringLiteral("--select takes house or tree, not \"%1\"").arg(object));
+        return fail(
+            QCoreApplication::translate("CommandLine", "--select takes house or tree, not \"%1\"")
+                .arg(object));
     chosen.houseSelected = object == QLatin1String("house");
     return true;
 }
@@ -365,8 +407,8 @@ QByteArray CommandLine::imageFormatFor(const QString &fileName)
 
 QString CommandLine::errorLine(const QString &what)
 {
-    return QCoreApplication::applicationName() + QStringLiteral(": ") + what +
-           QStringLiteral(" (try --help)");
+    return QCoreApplication::translate("CommandLine", "%1: %2 (try --help)")
+        .arg(QCoreApplication::applicationName(), what);
 }
 
 bool CommandLine::fail(const QString &what)

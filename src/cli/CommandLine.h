@@ -107,6 +107,7 @@ private:
     const QCommandLineOption captureOption;
     const QCommandLineOption benchmarkOption;
     const QCommandLineOption benchmarkOutputOption;
+    const QCommandLineOption langOption;
     Run chosenRun = Run::Window;
     Settings chosen;
     QString problem;

@@ -17,8 +17,9 @@ void Console::complain(const QString &what)
 
 void Console::reportMissingOpenGL()
 {
-    complain(QStringLiteral("the scene needs OpenGL 3.3 or newer, which this system does not "
-                            "offer"));
+    complain(QCoreApplication::translate(
+        "Console", "the scene needs OpenGL 3.3 or newer, which this system does not "
+                   "offer"));
 }
 
 bool Console::open(OutputFile &file)

@@ -103,9 +103,11 @@ bool FrameBenchmark::isMeasured(quint64 serial) const
 QString FrameBenchmark::shortfall(double elapsed) const
 {
     if (!widget.timesFrames())
-        return QStringLiteral("no frame could be timed: the OpenGL context offers no timer "
+        return QCoreApplication::translate(
+            "FrameBenchmark", "no frame could be timed: the OpenGL context offers no timer "
                               "queries");
-    return QStringLiteral("only %1 of the %2 drawn in %3 s could be timed on the GPU")
+    return QCoreApplication::translate("FrameBenchmark",
+                                       "only %1 of the %2 drawn in %3 s could be timed on the GPU")
         .arg(measured.frameCount())
         .arg(BenchmarkRecord::framesText(framesMeasured()))
         .arg(elapsed, 0, 'f', 3);
@@ -115,10 +117,12 @@ void FrameBenchmark::onDeadline()
 {
     stop();
     const double limit = warmUpSeconds + seconds + deadlineMarginSeconds;
-    emit fellShort(QStringLiteral("the benchmark passed its deadline of %1 s with %2 measured; "
-                                  "a window that is minimised or hidden draws no frames")
-                       .arg(limit, 0, 'f', 3)
-                       .arg(BenchmarkRecord::framesText(framesMeasured())));
+    emit fellShort(
+        QCoreApplication::translate("FrameBenchmark",
+                                    "the benchmark passed its deadline of %1 s with %2 measured; "
+                                    "a window that is minimised or hidden draws no frames")
+            .arg(limit, 0, 'f', 3)
+            .arg(BenchmarkRecord::framesText(framesMeasured())));
 }
 
 // Frames the window still swaps before the program ends are not the run's.

@@ -5,14 +5,17 @@
 #include "cli/OutputFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageWriter>
 
-FrameCapture::FrameCapture(Widget &widget) : qtSays(QStringLiteral("cannot capture"))
+FrameCapture::FrameCapture(Widget &widget)
+    : qtSays(QCoreApplication::translate("FrameCapture", "cannot capture"))
 {
     showOffScreen(widget);
     frame = widget.grabFramebuffer();
     if (frame.isNull())
-        fail(QStringLiteral("cannot capture: no memory for a picture of %1 × %2 device pixels")
+        fail(QCoreApplication::translate(
+                 "FrameCapture", "cannot capture: no memory for a picture of %1 × %2 device pixels")
                  .arg(widget.width() * widget.devicePixelRatioF())
                  .arg(widget.height() * widget.devicePixelRatioF()));
     else if (!widget.showsScene())
@@ -38,7 +41,8 @@ bool FrameCapture::write(OutputFile &file, const QByteArray &format)
     if (!writer.write(frame.convertToFormat(QImage::Format_RGB32)))
         return file.abandon(writer.errorString()) || fail(file.error());
     if (file.device().write(encoded) != encoded.size())
-        return file.abandon(QStringLiteral("the file took only part of the picture")) ||
+        return file.abandon(QCoreApplication::translate(
+                   "FrameCapture", "the file took only part of the picture")) ||
                fail(file.error());
     if (!file.commit())
         return fail(file.error());

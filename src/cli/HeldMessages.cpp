@@ -58,9 +58,9 @@ void HeldMessages::endWith(const QString &fatalText)
         const QMutexLocker locked(&guard);
         cause = held.empty() ? fatalText : held.front().text;
     }
-    const QString line = QCoreApplication::applicationName() + QStringLiteral(": ") +
-                         fatalPrefix + QStringLiteral(": ") +
-                         cause.section(QLatin1Char('\n'), 0, 0).trimmed() + QLatin1Char('\n');
+    const QString line = QCoreApplication::applicationName() + QStringLiteral(": ") + fatalPrefix +
+                         QStringLiteral(": ") + cause.section(QLatin1Char('\n'), 0, 0).trimmed() +
+                         QLatin1Char('\n');
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);

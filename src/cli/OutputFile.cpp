@@ -1,5 +1,6 @@
 #include "cli/OutputFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
@@ -19,9 +20,11 @@ int descriptorNamed(const QString &name)
         return 1;
     if (name == QLatin1String("/dev/stderr"))
         return 2;
-    for (const QLatin1String folder : {QLatin1String("/dev/fd/"), QLatin1String("/proc/self/fd/")}) {
+    for (const QLatin1String folder :
+         {QLatin1String("/dev/fd/"), QLatin1String("/proc/self/fd/")}) {
         bool number = false;
-        const int descriptor = name.startsWith(folder) ? name.mid(folder.size()).toInt(&number) : -1;
+        const int descriptor =
+            name.startsWith(folder) ? name.mid(folder.size()).toInt(&number) : -1;
         if (number && descriptor >= 0)
             return descriptor;
     }
@@ -51,11 +54,11 @@ bool OutputFile::open()
         streaming = true;
         return stream.open(QIODevice::WriteOnly) || fail(stream.errorString());
     case Kind::Directory:
-        return fail(QStringLiteral("it is a directory"));
+        return fail(QCoreApplication::translate("OutputFile", "it is a directory"));
     case Kind::Socket:
-        return fail(QStringLiteral("it is a socket"));
+        return fail(QCoreApplication::translate("OutputFile", "it is a socket"));
     case Kind::BlockDevice:
-        return fail(QStringLiteral("it is a block device"));
+        return fail(QCoreApplication::translate("OutputFile", "it is a block device"));
     }
     return false;
 }
@@ -112,6 +115,7 @@ OutputFile::Kind OutputFile::kindOf(const QString &name)
 
 bool OutputFile::fail(const QString &reason)
 {
-    problem = QStringLiteral("cannot write \"%1\": %2").arg(name, reason);
+    problem =
+        QCoreApplication::translate("OutputFile", "cannot write \"%1\": %2").arg(name, reason);
     return false;
 }
