@@ -61,7 +61,15 @@ endif()
 # Labels of any script are drawn from the system's fonts: a sans-serif face
 # for Latin, Greek, Cyrillic, Hebrew and Arabic, and one for Chinese and
 # Japanese, where the user has not installed others.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-droid-fallback | fonts-noto-cjk")
+# Qt's own translations speak for its parser and file dialog in the
+# interface's other languages.
+if(VIEWER_QT_MAJOR EQUAL 6)
+    set(viewer_qt_translations qt6-translations-l10n)
+else()
+    set(viewer_qt_translations qttranslations5-l10n)
+endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-dejavu-core, fonts-droid-fallback | fonts-noto-cjk, ${viewer_qt_translations}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Debian asks every package for a copyright file and a changelog in its

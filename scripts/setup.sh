@@ -7,11 +7,13 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the viewer needs. assimp reads the user's
 # models; its CMake package links zlib by path, so zlib's development
-# package must be there too. The labels' text of any script is found,
-# shaped and turned into distance fields by the standard text stack.
+# package must be there too. Qt's tools compile the interface's translations,
+# and Qt's own translations speak for its parser and file dialog. The labels'
+# text of any script is found, shaped and turned into distance fields by the
+# standard text stack.
 viewer_packages=(
     cmake make g++ pkg-config
-    qtbase5-dev qtbase5-dev-tools
+    qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libgl-dev libgl1-mesa-dri libglx-mesa0
     libassimp-dev zlib1g-dev libseccomp-dev
     libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
@@ -23,6 +25,7 @@ virtual_display_packages=(xvfb xauth)
 # What building and testing against Qt 6 needs on top (presets qt6 and qt6-all).
 qt6_packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-wayland
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
 )
 
 # The fonts that the text tests and measurements draw with, small ones
