@@ -86,6 +86,10 @@ void CommandLineTest::settings_data()
     QTest::newRow("benchmark with length and output")
         << "--benchmark 2.5 --benchmark-output times.csv" << Run::Benchmark << View::Frame << true
         << start << 2.5 << "times.csv";
+    QTest::newRow("lang, already chosen")
+        << "--lang ru --view 2" << Run::Window << View::Stencil << true << start << 10.0 << "";
+    QTest::newRow("lang joined, each of ours") << "--lang=en --lang=zh --lang=ru" << Run::Window
+                                               << View::Frame << true << start << 10.0 << "";
     QTest::newRow("benchmark with length joined")
         << "--benchmark=3" << Run::Benchmark << View::Frame << true << start << 3.0 << "";
 }
@@ -265,6 +269,18 @@ void CommandLineTest::refusals_data()
                                               << "--outline-width";
     QTest::newRow("outline width without value") << "--outline-width"
                                                  << "outline-width";
+    QTest::newRow("lang of no language") << "--lang xx"
+                                         << "--lang takes en, ru or zh, not \"xx\"";
+    QTest::newRow("lang in capitals") << "--lang=RU"
+                                      << "--lang takes en, ru or zh, not \"RU\"";
+    QTest::newRow("lang of a region") << "--lang zh_CN"
+                                      << "--lang takes en, ru or zh, not \"zh_CN\"";
+    QTest::newRow("lang empty") << "--lang ''"
+                                << "--lang takes en, ru or zh, not \"\"";
+    QTest::newRow("lang, the last one wrong") << "--lang ru --lang de"
+                                              << "not \"de\"";
+    QTest::newRow("lang without value") << "--lang"
+                                        << "lang";
 }
 
 void CommandLineTest::refusals()
