@@ -1,5 +1,6 @@
 // The interface's language: how --lang and the system's languages, as Qt
-// lists them, choose it; that Qt's own words follow it in this process; and
+// lists them, choose it; that the program's translation (here the fixture's,
+// in the resources where the program's are) and Qt's follow it; and
 // that the real executable's --help speaks it for the locale variables a
 // user sets, with no display, and refuses a --lang of no language of ours.
 #include "app/InterfaceLanguage.h"
@@ -89,6 +90,8 @@ class InterfaceLanguageTest : public QObject
 private slots:
     void chosen_data();
     void chosen();
+    void ownTranslationComesFirst_data();
+    void ownTranslationComesFirst();
     void qtSpeaksTheLanguageInstalled_data();
     void qtSpeaksTheLanguageInstalled();
     void helpSpeaksTheLocalesLanguage_data();
@@ -157,6 +160,39 @@ void InterfaceLanguageTest::chosen()
     QFETCH(QStringList, uiLanguages);
     QTEST(InterfaceLanguage::chosen(QStringList{"stencil-outlining"} + arguments, uiLanguages),
           "language");
+}
+
+// The fixture's two lines, tests/fixtures/translations/*.ts: one of the
+// program's, and one that Qt's own translation has too.
+void InterfaceLanguageTest::ownTranslationComesFirst_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("Russian") << Language::Russian
+                             << QStringLiteral("--lang принимает en, ru или zh, а не «xx»")
+                             << QStringLiteral("Ключи:");
+    QTest::newRow("Chinese") << Language::Chinese
+                             << QStringLiteral("--lang 只接受 en、ru 或 zh，而不是“xx”")
+                             << QStringLiteral("开关：");
+    QTest::newRow("English") << Language::English
+                             << QStringLiteral("--lang takes en, ru or zh, not \"xx\"")
+                             << QStringLiteral("Options:");
+}
+
+void InterfaceLanguageTest::ownTranslationComesFirst()
+{
+    QFETCH(Language, language);
+    InterfaceLanguage interface(language);
+    interface.install();
+    QTEST(QCoreApplication::translate("CommandLine", "--lang takes en, ru or zh, not \"%1\"")
+              .arg(QStringLiteral("xx")),
+          "refusal");
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(QStringLiteral("x")));
+    QFETCH(QString, options);
+    QVERIFY2(parser.helpText().contains(QLatin1Char('\n') + options + QLatin1Char('\n')),
+             qPrintable(parser.helpText()));
 }
 
 // In this process: the translators installed make Qt's parser speak the
