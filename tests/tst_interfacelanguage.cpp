@@ -184,6 +184,11 @@ void InterfaceLanguageTest::ownTranslationComesFirst()
 {
     QFETCH(Language, language);
     InterfaceLanguage interface(language);
+    // Before it is installed too, for what is said when no application
+    // object can be made.
+    QTEST(interface.translated("CommandLine", "--lang takes en, ru or zh, not \"%1\"")
+              .arg(QStringLiteral("xx")),
+          "refusal");
     interface.install();
     QTEST(QCoreApplication::translate("CommandLine", "--lang takes en, ru or zh, not \"%1\"")
               .arg(QStringLiteral("xx")),

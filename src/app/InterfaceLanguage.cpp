@@ -92,7 +92,7 @@ QString InterfaceLanguage::fileSuffix(Language language)
     return QString();
 }
 
-InterfaceLanguage::InterfaceLanguage(Language language) : spoken(language)
+InterfaceLanguage::InterfaceLanguage(Language language)
 {
     const QString suffix = fileSuffix(language);
     if (suffix.isEmpty())

@@ -32,15 +32,12 @@ public:
     // which its readers know far better than English.
     static Language ofSystem(const QStringList &uiLanguages);
     static Language chosen(const QStringList &arguments, const QStringList &uiLanguages);
-    // The suffix of the translation files: "ru", "zh_CN"; empty for English.
-    static QString fileSuffix(Language language);
 
     // Loads the program's translation from the resources and Qt's from its
     // translations folder; either may be missing, and leaves those lines in
     // English.
     explicit InterfaceLanguage(Language language);
 
-    Language language() const { return spoken; }
     // Into the running application object, which must exist; the translators
     // stay in use while this object lives.
     void install();
@@ -49,7 +46,9 @@ public:
     QString translated(const char *context, const char *source) const;
 
 private:
-    const Language spoken;
+    // The suffix of the translation files: "ru", "zh_CN"; empty for English.
+    static QString fileSuffix(Language language);
+
     QTranslator own;
     QTranslator qt;
 };
