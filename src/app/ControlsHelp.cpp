@@ -268,12 +268,15 @@ int linesAt(const WrapSteps &steps, int width)
     return steps.last().second;
 }
 
-// The groups of one column and the widths of its input and effect cells.
+// The groups of one column, the width of their cells, and the width of each
+// group's input cells, the effect cells taking the rest: the short keys of
+// one device leave their effects more room than another's long drags.
 struct Column
 {
     QVector<Group> groups;
-    int inputWidth = 0;
-    int effectWidth = 0;
+    int cellsWidth = 0;
+    // Per group.
+    QVector<int> inputWidths;
 };
 
 // The sizes of columns at one font and spacing.
@@ -298,23 +301,23 @@ public:
 
     int width(const Column &column) const
     {
-        int width = column.inputWidth + spacing.cellGap + column.effectWidth;
-        for (const Group &group : column.groups) {
-            const WrapSteps &heading = headingSteps(group);
-            width = qMax(width, wrapHeadings ? heading.last().first : heading.first().first);
-        }
-        return width;
+        return qMax(column.cellsWidth, narrowestHeadings(column.groups));
     }
 
     int height(const Column &column) const
     {
         int height = 0;
-        for (const Group &group : column.groups) {
-            height += headingHeight(column, group);
-            for (int row = group.first; row < group.first + group.count; ++row)
-                height += rowHeight(column, row);
+        for (int i = 0; i < column.groups.size(); ++i) {
+            height += headingHeight(column, column.groups[i]);
+            height += cellsHeight(column.groups[i], column.inputWidths[i],
+                                  effectWidth(column, column.inputWidths[i]));
         }
         return height;
+    }
+
+    int effectWidth(const Column &column, int inputWidth) const
+    {
+        return column.cellsWidth - spacing.cellGap - inputWidth;
     }
 
     QSize contentSize(const QVector<Column> &columns) const
@@ -339,72 +342,120 @@ public:
         return wrapped(fonts.heading, table.headingOf(group), width(column));
     }
 
-    int rowHeight(const Column &column, int row) const
+    int rowHeight(int row, int inputWidth, int effectWidth) const
     {
-        const int lines = qMax(linesAt(inputSteps[row], column.inputWidth),
-                               linesAt(effectSteps[row], column.effectWidth));
+        const int lines =
+            qMax(linesAt(inputSteps[row], inputWidth), linesAt(effectSteps[row], effectWidth));
         return lines * fonts.text.lineHeight + spacing.rowGap;
     }
 
-    // Every cell on one line.
+    // Every cell on one line, the inputs of every group as wide, as in the
+    // README.
     Column unwrapped(const QVector<Group> &groups) const
     {
-        Column column{groups};
-        forEachRow(groups, [&](int row) {
-            column.inputWidth = qMax(column.inputWidth, inputSteps[row].first().first);
-            column.effectWidth = qMax(column.effectWidth, effectSteps[row].first().first);
-        });
-        return column;
+        int inputWidth = 0;
+        int effectWidth = 0;
+        for (const Group &group : groups) {
+            forEachRow(group, [&](int row) {
+                inputWidth = qMax(inputWidth, inputSteps[row].first().first);
+                effectWidth = qMax(effectWidth, effectSteps[row].first().first);
+            });
+        }
+        return {groups, inputWidth + spacing.cellGap + effectWidth,
+                QVector<int>(groups.size(), inputWidth)};
     }
 
-    // The narrowest column no taller than `maxHeight`: for each input width
-    // at which an input's wrap changes, the narrowest effect width that
-    // still fits the height.
+    // The narrowest column no taller than `maxHeight`. Each group parts its
+    // cells where it is shortest, and a wider column is never taller, so
+    // the width is halved down from the column with no cell wrapped.
     std::optional<Column> narrowest(const QVector<Group> &groups, int maxHeight) const
     {
-        const Column whole = unwrapped(groups);
-        int widestInputWord = 0;
-        int widestEffectWord = 0;
-        forEachRow(groups, [&](int row) {
-            widestInputWord = qMax(widestInputWord, inputSteps[row].last().first);
-            widestEffectWord = qMax(widestEffectWord, effectSteps[row].last().first);
-        });
-        std::optional<Column> best;
-        forEachRow(groups, [&](int row) {
-            for (const QPair<int, int> &step : inputSteps[row]) {
-                if (step.first < widestInputWord)
-                    continue;
-                Column column{groups, step.first, whole.effectWidth};
-                if (height(column) > maxHeight)
-                    continue;
-                // A narrower cell never has fewer lines, so halve the range.
-                int tooNarrow = widestEffectWord - 1;
-                while (column.effectWidth - tooNarrow > 1) {
-                    const int middle = (tooNarrow + column.effectWidth) / 2;
-                    if (height({groups, step.first, middle}) <= maxHeight)
-                        column.effectWidth = middle;
-                    else
-                        tooNarrow = middle;
-                }
-                if (!best || width(column) < width(*best))
-                    best = column;
-            }
-        });
-        return best;
+        Column fitted = unwrapped(groups);
+        if (height(fitted) > maxHeight)
+            return std::nullopt;
+        int tooNarrow = narrowestHeadings(groups) - 1;
+        for (const Group &group : groups)
+            tooNarrow = qMax(tooNarrow, narrowestCells(group) - 1);
+        while (fitted.cellsWidth - tooNarrow > 1) {
+            const int middle = (tooNarrow + fitted.cellsWidth) / 2;
+            const Column column = shortestAt(groups, middle);
+            if (height(column) <= maxHeight)
+                fitted = column;
+            else
+                tooNarrow = middle;
+        }
+        return fitted;
     }
 
 private:
+    // Each group's cells parted where they are shortest in `cellsWidth`,
+    // which leaves every input and effect its widest piece.
+    Column shortestAt(const QVector<Group> &groups, int cellsWidth) const
+    {
+        Column column{groups, cellsWidth, {}};
+        for (const Group &group : groups) {
+            const int narrowestInput = widestPiece(inputSteps, group);
+            const int widestInput = cellsWidth - spacing.cellGap - widestPiece(effectSteps, group);
+            int best = narrowestInput;
+            int bestHeight = cellsHeight(group, best, effectWidth(column, best));
+            forEachRow(group, [&](int row) {
+                for (const QPair<int, int> &step : inputSteps[row]) {
+                    if (step.first < narrowestInput || step.first > widestInput)
+                        continue;
+                    const int height =
+                        cellsHeight(group, step.first, effectWidth(column, step.first));
+                    if (height < bestHeight) {
+                        best = step.first;
+                        bestHeight = height;
+                    }
+                }
+            });
+            column.inputWidths.append(best);
+        }
+        return column;
+    }
+
+    int cellsHeight(const Group &group, int inputWidth, int effectWidth) const
+    {
+        int height = 0;
+        forEachRow(group, [&](int row) { height += rowHeight(row, inputWidth, effectWidth); });
+        return height;
+    }
+
+    // The widest piece no line of the group's inputs or effects can break.
+    int widestPiece(const QVector<WrapSteps> &steps, const Group &group) const
+    {
+        int widest = 0;
+        forEachRow(group, [&](int row) { widest = qMax(widest, steps[row].last().first); });
+        return widest;
+    }
+
+    int narrowestCells(const Group &group) const
+    {
+        return widestPiece(inputSteps, group) + spacing.cellGap + widestPiece(effectSteps, group);
+    }
+
+    // The width the headings need: their widest piece where they wrap, else
+    // their whole text.
+    int narrowestHeadings(const QVector<Group> &groups) const
+    {
+        int width = 0;
+        for (const Group &group : groups) {
+            const WrapSteps &heading = headingSteps(group);
+            width = qMax(width, wrapHeadings ? heading.last().first : heading.first().first);
+        }
+        return width;
+    }
+
     const WrapSteps &headingSteps(const Group &group) const
     {
         return fonts.heading.steps(table.headingOf(group));
     }
 
-    template <typename Visit> static void forEachRow(const QVector<Group> &groups, Visit visit)
+    template <typename Visit> static void forEachRow(const Group &group, Visit visit)
     {
-        for (const Group &group : groups) {
-            for (int row = group.first; row < group.first + group.count; ++row)
-                visit(row);
-        }
+        for (int row = group.first; row < group.first + group.count; ++row)
+            visit(row);
     }
 
     // Per row of the table.
@@ -435,21 +486,24 @@ void placeLines(Layout &layout, const QStringList &lines, QPoint topLeft, Role r
 void placeColumn(Layout &layout, const ColumnMeasure &measure, const Column &column, QPoint topLeft)
 {
     const Face &face = measure.fonts.text;
-    const int effectX = topLeft.x() + column.inputWidth + measure.spacing.cellGap;
-    for (const Group &group : column.groups) {
+    for (int i = 0; i < column.groups.size(); ++i) {
+        const Group &group = column.groups[i];
+        const int inputWidth = column.inputWidths[i];
+        const int effectWidth = measure.effectWidth(column, inputWidth);
+        const int effectX = topLeft.x() + inputWidth + measure.spacing.cellGap;
         placeLines(layout, measure.headingLines(column, group), topLeft, Role::Heading, group.first,
                    measure.fonts.heading.lineHeight);
         topLeft.ry() += measure.headingHeight(column, group);
         for (int row = group.first; row < group.first + group.count; ++row) {
-            const int height = measure.rowHeight(column, row);
+            const int height = measure.rowHeight(row, inputWidth, effectWidth);
             if ((row - group.first) % 2 == 1) {
                 layout.shadedRows.append(QRect(topLeft, QSize(measure.width(column), height))
                                              .adjusted(-shadeOverhang, 0, shadeOverhang, 0));
             }
             const Row &texts = measure.table.rows[row];
-            placeLines(layout, wrapped(face, texts.input, column.inputWidth), topLeft, Role::Input,
-                       row, face.lineHeight);
-            placeLines(layout, wrapped(face, texts.effect, column.effectWidth),
+            placeLines(layout, wrapped(face, texts.input, inputWidth), topLeft, Role::Input, row,
+                       face.lineHeight);
+            placeLines(layout, wrapped(face, texts.effect, effectWidth),
                        QPoint(effectX, topLeft.y()), Role::Effect, row, face.lineHeight);
             topLeft.ry() += height;
         }
