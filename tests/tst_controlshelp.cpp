@@ -279,7 +279,8 @@ QImage painted(const QSize &window, qreal ratio, const QVector<QRect> &keepClear
     return image;
 }
 
-const QVector<QSize> tableWindows = {{340, 280}, {640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
+const QVector<QSize> tableWindows = {{300, 300}, {340, 280}, {640, 400},
+                                     {600, 500}, {512, 512}, {1920, 1080}};
 const QSize tinyWindow(120, 90);
 
 const QVector<Labels> allLabels = {Labels::None, Labels::Caption, Labels::CaptionAndSplit};
@@ -292,8 +293,10 @@ const QVector<QSize> splitTableWindows = {{640, 400}, {600, 500}, {512, 512}, {1
 // English, in the windows every language's table fits.
 const QVector<QSize> translatedTableWindows = {{640, 400}, {512, 512}, {1920, 1080}};
 const QVector<QSize> translatedSplitTableWindows = {{640, 400}, {512, 512}};
-// Chinese breaks between any two characters and fits a smaller window.
+// Chinese breaks between any two characters and fits a smaller window, the
+// longer Russian a larger one.
 const QSize smallestChineseWindow(300, 250);
+const QSize smallestRussianWindow(400, 300);
 
 void addWindowColumns()
 {
@@ -367,6 +370,7 @@ void ControlsHelpTest::laysOutTheWholeTable_data()
         addWindowRows(translatedSplitTableWindows, {1}, {Labels::CaptionAndSplit}, language);
     }
     addWindowRows({smallestChineseWindow}, {1}, {Labels::Caption}, "zh");
+    addWindowRows({smallestRussianWindow}, {1}, {Labels::Caption}, "ru");
 }
 
 void ControlsHelpTest::laysOutTheWholeTable()
