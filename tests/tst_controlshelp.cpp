@@ -3,12 +3,14 @@
 // the window, off the caption and the split's labels,
 // without overlap and at a legible size, and painted where the layout says;
 // a window too small for that shows one note instead.
+#include "TranslatedHelpRows.h"
 #include "app/ControlsHelp.h"
 #include "render/PassViews.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 namespace {
@@ -16,6 +18,17 @@ namespace {
 using Layout = ControlsHelp::Layout;
 using Role = ControlsHelp::Role;
 using Text = ControlsHelp::Text;
+using Rows = QVector<ControlsHelp::Row>;
+
+// The rows of one language: the built-in English ones or a translation's.
+const Rows &rowsIn(const QString &language)
+{
+    if (language == "ru")
+        return russianHelpRows();
+    if (language == "zh")
+        return chineseHelpRows();
+    return ControlsHelp::rows();
+}
 
 // The box of the widest of the captions of views 2 to 6 in `window`.
 QRect widestCaptionArea(const QRect &window)
@@ -65,60 +78,77 @@ QRect boxOf(const Layout &layout, const Text &text)
     return QRect(text.topLeft, QSize(metrics.horizontalAdvance(text.text), metrics.height()));
 }
 
-// The lines of one role and row, joined back into the text they came from.
-QString joined(const Layout &layout, Role role, int row)
+// The lines of one role and row, top to bottom.
+QStringList linesOf(const Layout &layout, Role role, int row)
 {
-    QStringList lines;
+    QVector<const Text *> lines;
     for (const Text &text : layout.texts) {
         if (text.role == role && text.row == row)
-            lines << text.text;
+            lines << &text;
     }
-    return lines.join(' ');
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Text *a, const Text *b) { return a->topLeft.y() < b->topLeft.y(); });
+    QStringList texts;
+    for (const Text *line : lines)
+        texts << line->text;
+    return texts;
 }
 
-bool startsDevice(int row)
+// Whether `lines` are `text` cut into lines only where Unicode lets a line
+// break, the spaces at each cut left out; the first fault, or an empty
+// string.
+QString miscut(const QStringList &lines, const QString &text)
 {
-    const QVector<ControlsHelp::Row> &rows = ControlsHelp::rows();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int at = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty() || !text.midRef(at).startsWith(line))
+            return QStringLiteral("\"%1\" is not the next part of \"%2\"").arg(line, text);
+        at += line.size();
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        breaks.setPosition(at);
+        if (at < text.size() && !breaks.isAtBoundary())
+            return QStringLiteral("\"%1\" breaks inside a word").arg(text);
+    }
+    return at == text.size() ? QString() : QStringLiteral("\"%1\" is cut short").arg(text);
+}
+
+bool startsDevice(const Rows &rows, int row)
+{
     return row == 0 || rows[row].device != rows[row - 1].device;
 }
 
 // The heading that belongs over `row`: its device's name over the device's
 // first row, the continued heading over any other.
-QString headingFor(int row)
+QString headingFor(const Rows &rows, int row)
 {
-    const QString &device = ControlsHelp::rows()[row].device;
-    return startsDevice(row) ? device : ControlsHelp::continuedHeading(device);
+    const QString &device = rows[row].device;
+    return startsDevice(rows, row) ? device : ControlsHelp::continuedHeading(device);
 }
 
-bool isContinued(const Text &heading)
+// The rows the headings stand over but those of a device's rows going on in
+// another column, which misplacedHeading() checks instead.
+QVector<int> headedDeviceStarts(const Layout &layout, const Rows &rows)
 {
-    const int row = heading.row;
-    return row > 0 && row < ControlsHelp::rows().size() && !startsDevice(row) &&
-           heading.text == headingFor(row);
-}
-
-// The headings but those of a device's rows going on in another column,
-// which misplacedHeading() checks instead.
-QStringList headings(const Layout &layout)
-{
-    QStringList headings;
+    QVector<int> starts;
     for (const Text &text : layout.texts) {
-        if (text.role == Role::Heading && !isContinued(text))
-            headings << text.text;
+        if (text.role == Role::Heading && text.row >= 0 && text.row < rows.size() &&
+            startsDevice(rows, text.row) && !starts.contains(text.row))
+            starts << text.row;
     }
-    headings.sort();
-    return headings;
+    std::sort(starts.begin(), starts.end());
+    return starts;
 }
 
-QStringList devices()
+QVector<int> deviceStarts(const Rows &rows)
 {
-    QStringList devices;
-    for (const ControlsHelp::Row &row : ControlsHelp::rows()) {
-        if (!devices.contains(row.device))
-            devices << row.device;
+    QVector<int> starts;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (startsDevice(rows, row))
+            starts << row;
     }
-    devices.sort();
-    return devices;
+    return starts;
 }
 
 // The topmost line of the row's input, where the row starts; none where the
@@ -134,7 +164,7 @@ const Text *rowStart(const Layout &layout, int row)
     return start;
 }
 
-// The nearest heading above `line` in its column, which it reads under.
+// The nearest heading line above `line` in its column, which it reads under.
 const Text *headingAbove(const Layout &layout, const Text &line)
 {
     const Text *nearest = nullptr;
@@ -157,10 +187,10 @@ bool readsBefore(const Text &earlier, const Text &later)
 // Every row in the order of rows(), down each column and on into the next,
 // under a heading of its own device; the first that is not, or an empty
 // string.
-QString misfiledRow(const Layout &layout)
+QString misfiledRow(const Layout &layout, const Rows &rows)
 {
     const Text *previous = nullptr;
-    for (int row = 0; row < ControlsHelp::rows().size(); ++row) {
+    for (int row = 0; row < rows.size(); ++row) {
         const Text *start = rowStart(layout, row);
         const QString name = QStringLiteral("row %1").arg(row);
         if (!start)
@@ -168,26 +198,31 @@ QString misfiledRow(const Layout &layout)
         if (previous && !readsBefore(*previous, *start))
             return name + " reads before the row above it";
         const Text *heading = headingAbove(layout, *start);
-        const QString &device = ControlsHelp::rows()[row].device;
-        if (!heading ||
-            (heading->text != device && heading->text != ControlsHelp::continuedHeading(device)))
+        if (!heading || rows[heading->row].device != rows[row].device)
             return name + " is not under a heading of its device";
         previous = start;
     }
     return QString();
 }
 
-// Every heading right above the row it names, and as headingFor() that row;
-// the first that is not, or an empty string.
-QString misplacedHeading(const Layout &layout)
+// Every heading's last line right above the row it names, its lines one
+// under the other, and its text as headingFor() that row; the first that is
+// not, or an empty string.
+QString misplacedHeading(const Layout &layout, const Rows &rows)
 {
     for (const Text &heading : layout.texts) {
         if (heading.role != Role::Heading)
             continue;
+        if (heading.row < 0 || heading.row >= rows.size())
+            return '"' + heading.text + "\" names no row";
         const Text *start = rowStart(layout, heading.row);
-        if (!start || headingAbove(layout, *start) != &heading ||
-            heading.text != headingFor(heading.row))
+        const Text *last = start ? headingAbove(layout, *start) : nullptr;
+        if (!last || last->row != heading.row || last->topLeft.x() != heading.topLeft.x())
             return '"' + heading.text + "\" is not right above the row it names";
+        const QString cut =
+            miscut(linesOf(layout, Role::Heading, heading.row), headingFor(rows, heading.row));
+        if (!cut.isEmpty())
+            return cut;
     }
     return QString();
 }
@@ -244,7 +279,8 @@ QImage painted(const QSize &window, qreal ratio, const QVector<QRect> &keepClear
     return image;
 }
 
-const QVector<QSize> tableWindows = {{340, 280}, {640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
+const QVector<QSize> tableWindows = {{300, 300}, {340, 280}, {640, 400},
+                                     {600, 500}, {512, 512}, {1920, 1080}};
 const QSize tinyWindow(120, 90);
 
 const QVector<Labels> allLabels = {Labels::None, Labels::Caption, Labels::CaptionAndSplit};
@@ -253,15 +289,25 @@ const QVector<Labels> allLabels = {Labels::None, Labels::Caption, Labels::Captio
 // caption, and the help shows its note instead.
 const QVector<QSize> splitTableWindows = {{640, 400}, {600, 500}, {512, 512}, {1920, 1080}};
 
+// The translations' rows, the Russian longer and the Chinese denser than the
+// English, in the windows every language's table fits.
+const QVector<QSize> translatedTableWindows = {{640, 400}, {512, 512}, {1920, 1080}};
+const QVector<QSize> translatedSplitTableWindows = {{640, 400}, {512, 512}};
+// Chinese breaks between any two characters and fits a smaller window, the
+// longer Russian a larger one.
+const QSize smallestChineseWindow(300, 250);
+const QSize smallestRussianWindow(400, 300);
+
 void addWindowColumns()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<Labels>("labels");
     QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("language");
 }
 
 void addWindowRows(const QVector<QSize> &windows, const QVector<qreal> &ratios,
-                   const QVector<Labels> &kept)
+                   const QVector<Labels> &kept, const QString &language = "en")
 {
     for (const QSize &window : windows) {
         for (const Labels labels : kept) {
@@ -269,11 +315,30 @@ void addWindowRows(const QVector<QSize> &windows, const QVector<qreal> &ratios,
                                : labels == Labels::Caption ? " with caption"
                                                            : " with caption and split labels";
             for (qreal ratio : ratios) {
-                QTest::addRow("%dx%d%s at ratio %g", window.width(), window.height(), name, ratio)
-                    << window << labels << ratio;
+                QTest::addRow("%s %dx%d%s at ratio %g", qPrintable(language), window.width(),
+                              window.height(), name, ratio)
+                    << window << labels << ratio << language;
             }
         }
     }
+}
+
+// The checks of laysOutTheWholeTable() on `layout` of `rows`: the first
+// fault, or an empty string.
+QString misshapenTable(const Layout &layout, const Rows &rows)
+{
+    if (headedDeviceStarts(layout, rows) != deviceStarts(rows))
+        return "not every device has one heading of its own";
+    const QString misfiled = misfiledRow(layout, rows) + misplacedHeading(layout, rows);
+    if (!misfiled.isEmpty())
+        return misfiled;
+    for (int row = 0; row < rows.size(); ++row) {
+        const QString cut = miscut(linesOf(layout, Role::Input, row), rows[row].input) +
+                            miscut(linesOf(layout, Role::Effect, row), rows[row].effect);
+        if (!cut.isEmpty())
+            return cut;
+    }
+    return QString();
 }
 
 } // namespace
@@ -291,6 +356,8 @@ private slots:
     void tooSmallWindowShowsOneNote();
     void paintsEveryLineOnItsPanel_data();
     void paintsEveryLineOnItsPanel();
+    void mirrorsRightToLeft_data();
+    void mirrorsRightToLeft();
 };
 
 void ControlsHelpTest::laysOutTheWholeTable_data()
@@ -298,23 +365,26 @@ void ControlsHelpTest::laysOutTheWholeTable_data()
     addWindowColumns();
     addWindowRows(tableWindows, {1}, {Labels::None, Labels::Caption});
     addWindowRows(splitTableWindows, {1}, {Labels::CaptionAndSplit});
+    for (const QString language : {"ru", "zh"}) {
+        addWindowRows(translatedTableWindows, {1}, {Labels::None, Labels::Caption}, language);
+        addWindowRows(translatedSplitTableWindows, {1}, {Labels::CaptionAndSplit}, language);
+    }
+    addWindowRows({smallestChineseWindow}, {1}, {Labels::Caption}, "zh");
+    addWindowRows({smallestRussianWindow}, {1}, {Labels::Caption}, "ru");
 }
 
 void ControlsHelpTest::laysOutTheWholeTable()
 {
     QFETCH(QSize, window);
     QFETCH(Labels, labels);
+    QFETCH(QString, language);
     const QRect area(QPoint(), window);
     const QVector<QRect> keepClear = keptClear(area, labels);
-    const Layout layout = ControlsHelp::layout(area, keepClear);
+    const Rows &rows = rowsIn(language);
+    const Layout layout = ControlsHelp::layout(area, keepClear, rows, Qt::LeftToRight);
 
-    QCOMPARE(headings(layout), devices());
-    const QString misfiled = misfiledRow(layout) + misplacedHeading(layout);
-    QVERIFY2(misfiled.isEmpty(), qPrintable(misfiled));
-    for (int row = 0; row < ControlsHelp::rows().size(); ++row) {
-        QCOMPARE(joined(layout, Role::Input, row), ControlsHelp::rows()[row].input);
-        QCOMPARE(joined(layout, Role::Effect, row), ControlsHelp::rows()[row].effect);
-    }
+    const QString misshapen = misshapenTable(layout, rows);
+    QVERIFY2(misshapen.isEmpty(), qPrintable(misshapen));
     QVERIFY(layout.font.pixelSize() >= ControlsHelp::legiblePixelSize);
     QVERIFY(layout.headingFont.pixelSize() >= ControlsHelp::legiblePixelSize);
     const QString misplaced = misplacedLine(layout, area, keepClear);
@@ -378,6 +448,52 @@ void ControlsHelpTest::paintsEveryLineOnItsPanel()
         eraser.fillRect(boxOf(layout, text).adjusted(-1, -1, 1, 1), Qt::black);
     eraser.end();
     QCOMPARE(pixelsWhere(image, image.rect(), isLight), 0);
+}
+
+void ControlsHelpTest::mirrorsRightToLeft_data()
+{
+    addWindowColumns();
+    addWindowRows({{340, 280}, {512, 512}}, {1}, {Labels::Caption});
+    addWindowRows({{640, 400}}, {1}, {Labels::CaptionAndSplit}, "ru");
+    addWindowRows({smallestChineseWindow}, {1}, {Labels::Caption}, "zh");
+}
+
+// Right to left, every line keeps its text and height and takes the place
+// mirrored in the panel of its place left to right, so that the columns run
+// from the right, each input stands right of its effect and its lines end
+// at the cell's right edge.
+void ControlsHelpTest::mirrorsRightToLeft()
+{
+    QFETCH(QSize, window);
+    QFETCH(Labels, labels);
+    QFETCH(QString, language);
+    const QRect area(QPoint(), window);
+    const QVector<QRect> keepClear = keptClear(area, labels);
+    const Rows &rows = rowsIn(language);
+    const Layout leftToRight = ControlsHelp::layout(area, keepClear, rows, Qt::LeftToRight);
+    const Layout rightToLeft = ControlsHelp::layout(area, keepClear, rows, Qt::RightToLeft);
+
+    QVERIFY(leftToRight.texts.size() > rows.size());
+    QCOMPARE(rightToLeft.panel, leftToRight.panel);
+    QCOMPARE(rightToLeft.texts.size(), leftToRight.texts.size());
+    const QRect &panel = leftToRight.panel;
+    for (int i = 0; i < leftToRight.texts.size(); ++i) {
+        const QRect box = boxOf(leftToRight, leftToRight.texts[i]);
+        const QRect mirrored(panel.x() + panel.width() - (box.x() - panel.x()) - box.width(),
+                             box.y(), box.width(), box.height());
+        QCOMPARE(rightToLeft.texts[i].text, leftToRight.texts[i].text);
+        QCOMPARE(boxOf(rightToLeft, rightToLeft.texts[i]), mirrored);
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        const Text *input = rowStart(rightToLeft, row);
+        QVERIFY(input);
+        for (const Text &text : rightToLeft.texts) {
+            if (text.role == Role::Effect && text.row == row)
+                QVERIFY(boxOf(rightToLeft, text).right() < boxOf(rightToLeft, *input).left());
+        }
+    }
+    const QString misplaced = misplacedLine(rightToLeft, area, keepClear);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
 }
 
 QTEST_MAIN(ControlsHelpTest)

@@ -1,10 +1,12 @@
 #include "app/ControlsHelp.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPair>
 #include <QSize>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -81,34 +83,35 @@ int rememberedAdvance(const QFont &font, const QString &fontKey, const QString &
     return *known;
 }
 
-// Qt's default font at one pixel size, for the cells and for the headings.
-struct Fonts
+// One of Qt's default fonts at one pixel size, and how lines of text set in
+// it measure and wrap.
+struct Face
 {
-    explicit Fonts(int pixelSize)
-        : text(defaultFont(pixelSize, false)), heading(defaultFont(pixelSize, true)),
-          lineHeight(QFontMetrics(text).height()),
-          headingLineHeight(QFontMetrics(heading).height()), textKey(text.key()),
-          headingKey(heading.key())
+    Face(int pixelSize, bool bold)
+        : font(defaultFont(pixelSize, bold)), lineHeight(QFontMetrics(font).height()),
+          key(font.key())
     {
     }
 
-    int advance(const QString &line) const { return rememberedAdvance(text, textKey, line); }
-    int headingAdvance(const QString &line) const
-    {
-        return rememberedAdvance(heading, headingKey, line);
-    }
-    // How `line` wraps at every width, remembered for this layout.
-    const WrapSteps &steps(const QString &line) const;
+    int advance(const QString &line) const { return rememberedAdvance(font, key, line); }
+    // How `text` wraps at every width, remembered for this layout.
+    const WrapSteps &steps(const QString &text) const;
 
-    QFont text;
-    QFont heading;
+    QFont font;
     int lineHeight;
-    int headingLineHeight;
 
 private:
-    QString textKey;
-    QString headingKey;
+    QString key;
     mutable QHash<QString, WrapSteps> wraps;
+};
+
+// The cells' and the headings' faces at one pixel size.
+struct Fonts
+{
+    explicit Fonts(int pixelSize) : text(pixelSize, false), heading(pixelSize, true) {}
+
+    Face text;
+    Face heading;
 };
 
 // The rows of one device under its heading; or, where a device's rows go on
@@ -119,106 +122,136 @@ struct Group
     int count;
 };
 
-// Where a device's rows part between two columns, each part keeps this many
+// Where a device's rows part between columns, each part keeps this many
 // rows at least: a lone row under a repeated heading reads as a device of
 // its own.
 constexpr int minRowsParted = 2;
 
-QVector<Group> deviceGroups()
+// The rows being laid out, by device.
+class Table
 {
+public:
+    explicit Table(const QVector<Row> &rows) : rows(rows)
+    {
+        for (int row = 0; row < rows.size(); ++row) {
+            if (startsDevice(row))
+                groups.append({row, 0});
+            ++groups.last().count;
+        }
+    }
+
+    bool startsDevice(int row) const
+    {
+        return row == 0 || rows[row].device != rows[row - 1].device;
+    }
+
+    // A device's rows carried on from the column before repeat its heading,
+    // so that no row reads as the device above it.
+    QString headingOf(const Group &group) const
+    {
+        const QString &device = rows[group.first].device;
+        return startsDevice(group.first) ? device : ControlsHelp::continuedHeading(device);
+    }
+
+    // The device groups' rows from `first` up to `end`, a group cut where
+    // the range cuts it.
+    QVector<Group> groupsBetween(int first, int end) const
+    {
+        QVector<Group> parts;
+        for (const Group &group : groups) {
+            const int from = qMax(first, group.first);
+            const int to = qMin(end, group.first + group.count);
+            if (from < to)
+                parts.append({from, to - from});
+        }
+        return parts;
+    }
+
+    // The rows a column after the first may start at, in order: each
+    // group's first row, and with `partGroups` also a row inside a group
+    // where the part above and the rest of the group keep `minRowsParted`
+    // rows.
+    QVector<int> columnStarts(bool partGroups) const
+    {
+        QVector<int> starts;
+        for (const Group &group : groups) {
+            if (group.first > 0)
+                starts.append(group.first);
+            if (!partGroups)
+                continue;
+            for (int above = minRowsParted; above <= group.count - minRowsParted; ++above)
+                starts.append(group.first + above);
+        }
+        return starts;
+    }
+
+    const QVector<Row> &rows;
     QVector<Group> groups;
-    const QVector<Row> &rows = ControlsHelp::rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        if (groups.isEmpty() || rows[i].device != rows[groups.last().first].device)
-            groups.append({i, 0});
-        ++groups.last().count;
+};
+
+QString withoutTrailingSpaces(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The text cut wherever Unicode lets a line break, each piece with the
+// spaces after it: between words, after a hyphen, and between the
+// characters of Chinese or Japanese, which break without spaces.
+QStringList breakablePieces(const QString &text)
+{
+    QStringList pieces;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    int start = 0;
+    while (finder.toNextBoundary() != -1) {
+        pieces.append(text.mid(start, finder.position() - start));
+        start = finder.position();
     }
-    return groups;
+    return pieces;
 }
 
-bool startsDevice(int row)
-{
-    const QVector<Row> &rows = ControlsHelp::rows();
-    return row == 0 || rows[row].device != rows[row - 1].device;
-}
-
-// A device's rows carried on from the column before repeat its heading, so
-// that no row reads as the device above it.
-QString headingOf(const Group &group)
-{
-    const QString &device = ControlsHelp::rows()[group.first].device;
-    return startsDevice(group.first) ? device : ControlsHelp::continuedHeading(device);
-}
-
-// The device groups' rows from `first` up to `end`, a group cut where the
-// range cuts it.
-QVector<Group> groupsBetween(int first, int end)
-{
-    QVector<Group> parts;
-    for (const Group &group : deviceGroups()) {
-        const int from = qMax(first, group.first);
-        const int to = qMin(end, group.first + group.count);
-        if (from < to)
-            parts.append({from, to - from});
-    }
-    return parts;
-}
-
-// The rows the second of two columns may start at: each group's first row,
-// and with `partGroups` also a row inside a group that leaves both of its
-// parts `minRowsParted` rows.
-QVector<int> secondColumnStarts(bool partGroups)
-{
-    QVector<int> starts;
-    for (const Group &group : deviceGroups()) {
-        if (group.first > 0)
-            starts.append(group.first);
-        if (!partGroups)
-            continue;
-        for (int rows = minRowsParted; rows <= group.count - minRowsParted; ++rows)
-            starts.append(group.first + rows);
-    }
-    return starts;
-}
-
-// Greedy word wrap; a word wider than `width` gets a line of its own, so
-// no cell is ever offered less than its widest word.
-QStringList wrapped(const Fonts &fonts, const QString &text, int width)
+// Greedy line breaking; a piece wider than `width` gets a line of its own,
+// so no cell is ever offered less than its widest piece.
+QStringList wrapped(const Face &face, const QString &text, int width)
 {
     QStringList lines;
-    for (const QString &word : text.split(' ')) {
-        if (!lines.isEmpty() && fonts.advance(lines.last() + ' ' + word) <= width)
-            lines.last() += ' ' + word;
-        else
-            lines.append(word);
+    QString line;
+    for (const QString &piece : breakablePieces(text)) {
+        if (!line.isEmpty() && face.advance(withoutTrailingSpaces(line + piece)) > width) {
+            lines.append(withoutTrailingSpaces(line));
+            line.clear();
+        }
+        line += piece;
     }
+    lines.append(withoutTrailingSpaces(line));
     return lines;
 }
 
-int widestLine(const Fonts &fonts, const QStringList &lines)
+int widestLine(const Face &face, const QStringList &lines)
 {
     int widest = 0;
     for (const QString &line : lines)
-        widest = qMax(widest, fonts.advance(line));
+        widest = qMax(widest, face.advance(withoutTrailingSpaces(line)));
     return widest;
 }
 
-WrapSteps wrapSteps(const Fonts &fonts, const QString &text)
+WrapSteps wrapSteps(const Face &face, const QString &text)
 {
-    const int widestWord = widestLine(fonts, text.split(' '));
+    const int widestPiece = widestLine(face, breakablePieces(text));
     WrapSteps steps;
-    int width = fonts.advance(text);
+    int width = face.advance(text);
     for (;;) {
-        const QStringList lines = wrapped(fonts, text, width);
-        const int widest = widestLine(fonts, lines);
+        const QStringList lines = wrapped(face, text, width);
+        const int widest = widestLine(face, lines);
         steps.append({widest, int(lines.size())});
-        if (widest <= widestWord)
+        if (widest <= widestPiece)
             return steps;
         width = widest - 1;
     }
 }
 
-const WrapSteps &Fonts::steps(const QString &text) const
+const WrapSteps &Face::steps(const QString &text) const
 {
     auto known = wraps.constFind(text);
     if (known == wraps.constEnd())
@@ -235,46 +268,56 @@ int linesAt(const WrapSteps &steps, int width)
     return steps.last().second;
 }
 
-// The groups of one column and the widths of its input and effect cells.
+// The groups of one column, the width of their cells, and the width of each
+// group's input cells, the effect cells taking the rest: the short keys of
+// one device leave their effects more room than another's long drags.
 struct Column
 {
     QVector<Group> groups;
-    int inputWidth = 0;
-    int effectWidth = 0;
+    int cellsWidth = 0;
+    // Per group.
+    QVector<int> inputWidths;
 };
 
 // The sizes of columns at one font and spacing.
 class ColumnMeasure
 {
 public:
-    ColumnMeasure(const Fonts &fonts, const Spacing &spacing) : fonts(fonts), spacing(spacing)
+    // With `wrapHeadings` a heading wider than the cells below it wraps to
+    // their width, where else it widens its column.
+    ColumnMeasure(const Table &table, const Fonts &fonts, const Spacing &spacing, bool wrapHeadings)
+        : table(table), fonts(fonts), spacing(spacing), wrapHeadings(wrapHeadings)
     {
-        for (const Row &row : ControlsHelp::rows()) {
-            inputSteps.append(fonts.steps(row.input));
-            effectSteps.append(fonts.steps(row.effect));
+        for (const Row &row : table.rows) {
+            inputSteps.append(fonts.text.steps(row.input));
+            effectSteps.append(fonts.text.steps(row.effect));
         }
     }
 
+    const Table &table;
     const Fonts &fonts;
     const Spacing spacing;
+    const bool wrapHeadings;
 
     int width(const Column &column) const
     {
-        int width = column.inputWidth + spacing.cellGap + column.effectWidth;
-        for (const Group &group : column.groups)
-            width = qMax(width, fonts.headingAdvance(headingOf(group)));
-        return width;
+        return qMax(column.cellsWidth, narrowestHeadings(column.groups));
     }
 
     int height(const Column &column) const
     {
         int height = 0;
-        for (const Group &group : column.groups) {
-            height += headingHeight();
-            for (int row = group.first; row < group.first + group.count; ++row)
-                height += rowHeight(column, row);
+        for (int i = 0; i < column.groups.size(); ++i) {
+            height += headingHeight(column, column.groups[i]);
+            height += cellsHeight(column.groups[i], column.inputWidths[i],
+                                  effectWidth(column, column.inputWidths[i]));
         }
         return height;
+    }
+
+    int effectWidth(const Column &column, int inputWidth) const
+    {
+        return column.cellsWidth - spacing.cellGap - inputWidth;
     }
 
     QSize contentSize(const QVector<Column> &columns) const
@@ -287,72 +330,135 @@ public:
         return size;
     }
 
-    int headingHeight() const { return fonts.headingLineHeight + spacing.rowGap; }
-
-    int rowHeight(const Column &column, int row) const
+    int headingHeight(const Column &column, const Group &group) const
     {
-        const int lines = qMax(linesAt(inputSteps[row], column.inputWidth),
-                               linesAt(effectSteps[row], column.effectWidth));
-        return lines * fonts.lineHeight + spacing.rowGap;
+        const int lines = linesAt(headingSteps(group), width(column));
+        return lines * fonts.heading.lineHeight + spacing.rowGap;
     }
 
-    // Every cell on one line.
+    // The heading's lines in the column.
+    QStringList headingLines(const Column &column, const Group &group) const
+    {
+        return wrapped(fonts.heading, table.headingOf(group), width(column));
+    }
+
+    int rowHeight(int row, int inputWidth, int effectWidth) const
+    {
+        const int lines =
+            qMax(linesAt(inputSteps[row], inputWidth), linesAt(effectSteps[row], effectWidth));
+        return lines * fonts.text.lineHeight + spacing.rowGap;
+    }
+
+    // Every cell on one line, the inputs of every group as wide, as in the
+    // README.
     Column unwrapped(const QVector<Group> &groups) const
     {
-        Column column{groups};
-        forEachRow(groups, [&](int row) {
-            column.inputWidth = qMax(column.inputWidth, inputSteps[row].first().first);
-            column.effectWidth = qMax(column.effectWidth, effectSteps[row].first().first);
-        });
-        return column;
+        int inputWidth = 0;
+        int effectWidth = 0;
+        for (const Group &group : groups) {
+            forEachRow(group, [&](int row) {
+                inputWidth = qMax(inputWidth, inputSteps[row].first().first);
+                effectWidth = qMax(effectWidth, effectSteps[row].first().first);
+            });
+        }
+        return {groups, inputWidth + spacing.cellGap + effectWidth,
+                QVector<int>(groups.size(), inputWidth)};
     }
 
-    // The narrowest column no taller than `maxHeight`: for each input width
-    // at which an input's wrap changes, the narrowest effect width that
-    // still fits the height.
+    // The narrowest column no taller than `maxHeight`. Each group parts its
+    // cells where it is shortest, and a wider column is never taller, so
+    // the width is halved down from the column with no cell wrapped.
     std::optional<Column> narrowest(const QVector<Group> &groups, int maxHeight) const
     {
-        const Column whole = unwrapped(groups);
-        int widestInputWord = 0;
-        int widestEffectWord = 0;
-        forEachRow(groups, [&](int row) {
-            widestInputWord = qMax(widestInputWord, inputSteps[row].last().first);
-            widestEffectWord = qMax(widestEffectWord, effectSteps[row].last().first);
-        });
-        std::optional<Column> best;
-        forEachRow(groups, [&](int row) {
-            for (const QPair<int, int> &step : inputSteps[row]) {
-                if (step.first < widestInputWord)
-                    continue;
-                Column column{groups, step.first, whole.effectWidth};
-                if (height(column) > maxHeight)
-                    continue;
-                // A narrower cell never has fewer lines, so halve the range.
-                int tooNarrow = widestEffectWord - 1;
-                while (column.effectWidth - tooNarrow > 1) {
-                    const int middle = (tooNarrow + column.effectWidth) / 2;
-                    if (height({groups, step.first, middle}) <= maxHeight)
-                        column.effectWidth = middle;
-                    else
-                        tooNarrow = middle;
-                }
-                if (!best || width(column) < width(*best))
-                    best = column;
-            }
-        });
-        return best;
+        Column fitted = unwrapped(groups);
+        if (height(fitted) > maxHeight)
+            return std::nullopt;
+        int tooNarrow = narrowestHeadings(groups) - 1;
+        for (const Group &group : groups)
+            tooNarrow = qMax(tooNarrow, narrowestCells(group) - 1);
+        while (fitted.cellsWidth - tooNarrow > 1) {
+            const int middle = (tooNarrow + fitted.cellsWidth) / 2;
+            const Column column = shortestAt(groups, middle);
+            if (height(column) <= maxHeight)
+                fitted = column;
+            else
+                tooNarrow = middle;
+        }
+        return fitted;
     }
 
 private:
-    template <typename Visit> static void forEachRow(const QVector<Group> &groups, Visit visit)
+    // Each group's cells parted where they are shortest in `cellsWidth`,
+    // which leaves every input and effect its widest piece.
+    Column shortestAt(const QVector<Group> &groups, int cellsWidth) const
     {
+        Column column{groups, cellsWidth, {}};
         for (const Group &group : groups) {
-            for (int row = group.first; row < group.first + group.count; ++row)
-                visit(row);
+            const int narrowestInput = widestPiece(inputSteps, group);
+            const int widestInput = cellsWidth - spacing.cellGap - widestPiece(effectSteps, group);
+            int best = narrowestInput;
+            int bestHeight = cellsHeight(group, best, effectWidth(column, best));
+            forEachRow(group, [&](int row) {
+                for (const QPair<int, int> &step : inputSteps[row]) {
+                    if (step.first < narrowestInput || step.first > widestInput)
+                        continue;
+                    const int height =
+                        cellsHeight(group, step.first, effectWidth(column, step.first));
+                    if (height < bestHeight) {
+                        best = step.first;
+                        bestHeight = height;
+                    }
+                }
+            });
+            column.inputWidths.append(best);
         }
+        return column;
     }
 
-    // Per row of rows().
+    int cellsHeight(const Group &group, int inputWidth, int effectWidth) const
+    {
+        int height = 0;
+        forEachRow(group, [&](int row) { height += rowHeight(row, inputWidth, effectWidth); });
+        return height;
+    }
+
+    // The widest piece no line of the group's inputs or effects can break.
+    int widestPiece(const QVector<WrapSteps> &steps, const Group &group) const
+    {
+        int widest = 0;
+        forEachRow(group, [&](int row) { widest = qMax(widest, steps[row].last().first); });
+        return widest;
+    }
+
+    int narrowestCells(const Group &group) const
+    {
+        return widestPiece(inputSteps, group) + spacing.cellGap + widestPiece(effectSteps, group);
+    }
+
+    // The width the headings need: their widest piece where they wrap, else
+    // their whole text.
+    int narrowestHeadings(const QVector<Group> &groups) const
+    {
+        int width = 0;
+        for (const Group &group : groups) {
+            const WrapSteps &heading = headingSteps(group);
+            width = qMax(width, wrapHeadings ? heading.last().first : heading.first().first);
+        }
+        return width;
+    }
+
+    const WrapSteps &headingSteps(const Group &group) const
+    {
+        return fonts.heading.steps(table.headingOf(group));
+    }
+
+    template <typename Visit> static void forEachRow(const Group &group, Visit visit)
+    {
+        for (int row = group.first; row < group.first + group.count; ++row)
+            visit(row);
+    }
+
+    // Per row of the table.
     QVector<WrapSteps> inputSteps;
     QVector<WrapSteps> effectSteps;
 };
@@ -361,8 +467,8 @@ private:
 Layout emptyPanel(const Fonts &fonts, const QSize &size, const QRect &free)
 {
     Layout layout;
-    layout.font = fonts.text;
-    layout.headingFont = fonts.heading;
+    layout.font = fonts.text.font;
+    layout.headingFont = fonts.heading.font;
     layout.panel = QRect(QPoint(), size);
     layout.panel.moveCenter(free.center());
     return layout;
@@ -379,22 +485,26 @@ void placeLines(Layout &layout, const QStringList &lines, QPoint topLeft, Role r
 
 void placeColumn(Layout &layout, const ColumnMeasure &measure, const Column &column, QPoint topLeft)
 {
-    const Fonts &fonts = measure.fonts;
-    const int effectX = topLeft.x() + column.inputWidth + measure.spacing.cellGap;
-    for (const Group &group : column.groups) {
-        layout.texts.append({headingOf(group), topLeft, Role::Heading, group.first});
-        topLeft.ry() += measure.headingHeight();
+    const Face &face = measure.fonts.text;
+    for (int i = 0; i < column.groups.size(); ++i) {
+        const Group &group = column.groups[i];
+        const int inputWidth = column.inputWidths[i];
+        const int effectWidth = measure.effectWidth(column, inputWidth);
+        const int effectX = topLeft.x() + inputWidth + measure.spacing.cellGap;
+        placeLines(layout, measure.headingLines(column, group), topLeft, Role::Heading, group.first,
+                   measure.fonts.heading.lineHeight);
+        topLeft.ry() += measure.headingHeight(column, group);
         for (int row = group.first; row < group.first + group.count; ++row) {
-            const int height = measure.rowHeight(column, row);
+            const int height = measure.rowHeight(row, inputWidth, effectWidth);
             if ((row - group.first) % 2 == 1) {
                 layout.shadedRows.append(QRect(topLeft, QSize(measure.width(column), height))
                                              .adjusted(-shadeOverhang, 0, shadeOverhang, 0));
             }
-            const Row &texts = ControlsHelp::rows()[row];
-            placeLines(layout, wrapped(fonts, texts.input, column.inputWidth), topLeft, Role::Input,
-                       row, fonts.lineHeight);
-            placeLines(layout, wrapped(fonts, texts.effect, column.effectWidth),
-                       QPoint(effectX, topLeft.y()), Role::Effect, row, fonts.lineHeight);
+            const Row &texts = measure.table.rows[row];
+            placeLines(layout, wrapped(face, texts.input, inputWidth), topLeft, Role::Input, row,
+                       face.lineHeight);
+            placeLines(layout, wrapped(face, texts.effect, effectWidth),
+                       QPoint(effectX, topLeft.y()), Role::Effect, row, face.lineHeight);
             topLeft.ry() += height;
         }
     }
@@ -418,54 +528,99 @@ std::optional<Layout> placed(const ColumnMeasure &measure, const QVector<Column>
 }
 
 // Every group in one column, each cell on one line, as in the README.
-std::optional<Layout> asTable(const Fonts &fonts, const QRect &free)
+std::optional<Layout> asTable(const Table &table, const Fonts &fonts, const QRect &free)
 {
-    const ColumnMeasure measure(fonts, tableSpacing(fonts.text.pixelSize()));
-    return placed(measure, {measure.unwrapped(deviceGroups())}, free);
+    const ColumnMeasure measure(table, fonts, tableSpacing(fonts.text.font.pixelSize()), false);
+    return placed(measure, {measure.unwrapped(table.groups)}, free);
 }
 
-// Two columns no taller than `maxHeight`, the second starting at the one of
-// `starts` where the pair is narrowest; none when even that pair is wider
-// than `maxWidth`.
-std::optional<QVector<Column>>
-narrowestPair(const ColumnMeasure &measure, const QVector<int> &starts, int maxWidth, int maxHeight)
+// Columns side by side, the first of each part of a table, and their width.
+struct ColumnRun
 {
-    const int rowCount = ControlsHelp::rows().size();
-    std::optional<QVector<Column>> best;
-    int bestWidth = maxWidth;
-    for (const int start : starts) {
-        const auto left = measure.narrowest(groupsBetween(0, start), maxHeight);
-        const auto right = measure.narrowest(groupsBetween(start, rowCount), maxHeight);
-        if (!left || !right)
-            continue;
-        const QVector<Column> columns = {*left, *right};
-        const int width = measure.contentSize(columns).width();
-        if (width <= bestWidth) {
-            best = columns;
-            bestWidth = width;
+    int width;
+    QVector<Column> columns;
+};
+
+// `count` columns no taller than `maxHeight`, each after the first starting
+// at one of `starts`, as narrow as they can be; none when even they are
+// wider than `maxWidth`. Column widths add up, so the narrowest run of
+// columns up to a row extends the narrowest run with one column fewer.
+std::optional<QVector<Column>> narrowestColumns(const ColumnMeasure &measure,
+                                                const QVector<int> &starts, int count, int maxWidth,
+                                                int maxHeight)
+{
+    const QVector<int> bounds =
+        QVector<int>{0} + starts + QVector<int>{int(measure.table.rows.size())};
+    const int last = bounds.size() - 1;
+    QHash<QPair<int, int>, std::optional<Column>> known;
+    const auto between = [&](int from, int to) -> const std::optional<Column> & {
+        auto column = known.constFind({from, to});
+        if (column == known.constEnd()) {
+            column = known.insert(
+                {from, to}, measure.narrowest(measure.table.groupsBetween(bounds[from], bounds[to]),
+                                              maxHeight));
         }
+        return *column;
+    };
+    // By the bound they end at, the narrowest runs of so many columns.
+    QVector<std::optional<ColumnRun>> runs(bounds.size());
+    for (int to = 1; to <= last; ++to) {
+        if (const std::optional<Column> &column = between(0, to))
+            runs[to] = ColumnRun{measure.width(*column), {*column}};
     }
-    return best;
+    for (int columns = 2; columns <= count; ++columns) {
+        QVector<std::optional<ColumnRun>> longer(bounds.size());
+        for (int to = columns == count ? last : columns; to <= last; ++to) {
+            for (int from = columns - 1; from < to; ++from) {
+                if (!runs[from])
+                    continue;
+                const std::optional<Column> &column = between(from, to);
+                if (!column)
+                    continue;
+                const int width =
+                    runs[from]->width + measure.spacing.columnGap + measure.width(*column);
+                if (width <= maxWidth && (!longer[to] || width < longer[to]->width))
+                    longer[to] = ColumnRun{width, runs[from]->columns + QVector<Column>{*column}};
+            }
+        }
+        runs = longer;
+    }
+    if (!runs[last] || runs[last]->width > maxWidth)
+        return std::nullopt;
+    return runs[last]->columns;
 }
 
-// The device groups in two columns with their cells wrapped, as short as
-// the width allows: spare width goes to fewer wrapped lines. With
-// `partGroups` a device's rows may go on in the second column.
-std::optional<Layout> inColumns(const Fonts &fonts, const QRect &free, bool partGroups)
+// How the rows part into columns: how many, whether a device's rows may go
+// on in the next, and whether a heading may wrap.
+struct Arrangement
 {
-    const ColumnMeasure measure(fonts, columnsSpacing(fonts.text.pixelSize()));
-    const QVector<int> starts = secondColumnStarts(partGroups);
+    int columns;
+    bool partGroups;
+    bool wrapHeadings;
+};
+
+// The device groups in columns with their cells wrapped, as short as the
+// width allows: spare width goes to fewer wrapped lines.
+std::optional<Layout> inColumns(const Table &table, const Fonts &fonts, const QRect &free,
+                                const Arrangement &arrangement)
+{
+    const ColumnMeasure measure(table, fonts, columnsSpacing(fonts.text.font.pixelSize()),
+                                arrangement.wrapHeadings);
+    const QVector<int> starts = table.columnStarts(arrangement.partGroups);
     const int padding = measure.spacing.padding;
     const int maxWidth = free.width() - 2 * padding;
+    const auto narrowestAt = [&](int maxHeight) {
+        return narrowestColumns(measure, starts, arrangement.columns, maxWidth, maxHeight);
+    };
     int height = free.height() - 2 * padding;
-    std::optional<QVector<Column>> best = narrowestPair(measure, starts, maxWidth, height);
+    std::optional<QVector<Column>> best = narrowestAt(height);
     if (!best)
         return std::nullopt;
-    // A taller pair is never wider, so halve the range of heights.
+    // Taller columns are never wider, so halve the range of heights.
     int tooShort = -1;
     while (height - tooShort > 1) {
         const int middle = (tooShort + height) / 2;
-        if (const auto columns = narrowestPair(measure, starts, maxWidth, middle)) {
+        if (const auto columns = narrowestAt(middle)) {
             best = columns;
             height = middle;
         } else {
@@ -475,23 +630,17 @@ std::optional<Layout> inColumns(const Fonts &fonts, const QRect &free, bool part
     return placed(measure, *best, free);
 }
 
-std::optional<Layout> asColumns(const Fonts &fonts, const QRect &free)
-{
-    return inColumns(fonts, free, false);
-}
-
-// Only where whole groups fit in no column pair: a device read across two
-// columns is harder to take in at a glance.
-std::optional<Layout> asPartedColumns(const Fonts &fonts, const QRect &free)
-{
-    return inColumns(fonts, free, true);
-}
+// In the order they are tried, each at every size before the next: more
+// columns, and a device's rows read across them, are harder to take in at
+// a glance.
+constexpr Arrangement columnArrangements[] = {
+    {2, false, false}, {2, true, false}, {3, false, true}, {3, true, true}};
 
 // The note's panel centred in `free`.
 Layout noteIn(const Fonts &fonts, const QRect &free)
 {
     const QString note = tooSmallNote();
-    const QSize textSize(fonts.advance(note), fonts.lineHeight);
+    const QSize textSize(fonts.text.advance(note), fonts.text.lineHeight);
     Layout layout = emptyPanel(fonts, textSize + QSize(2 * notePadding, 2 * notePadding), free);
     layout.texts.append(
         {note, layout.panel.topLeft() + QPoint(notePadding, notePadding), Role::Note, -1});
@@ -553,6 +702,51 @@ QVector<QRect> freeAreas(const QRect &area, const QVector<QRect> &keepClear)
     return frees;
 }
 
+// The table of the rows at the largest size and fewest columns that fit
+// one of `frees`.
+std::optional<Layout> fittedTable(const Table &table, const QVector<QRect> &frees)
+{
+    std::vector<Fonts> sizes;
+    for (int pixelSize = ControlsHelp::normalPixelSize; pixelSize >= ControlsHelp::legiblePixelSize;
+         --pixelSize)
+        sizes.emplace_back(pixelSize);
+    // Smaller text first, and only then the columns, whose wrapped cells read
+    // less easily than the table.
+    for (const Fonts &fonts : sizes) {
+        for (const QRect &free : frees) {
+            if (std::optional<Layout> fitted = asTable(table, fonts, free))
+                return fitted;
+        }
+    }
+    for (const Arrangement &arrangement : columnArrangements) {
+        for (const Fonts &fonts : sizes) {
+            for (const QRect &free : frees) {
+                if (std::optional<Layout> fitted = inColumns(table, fonts, free, arrangement))
+                    return fitted;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The layout read right to left: every line and shaded row mirrored in the
+// panel, so that the columns run from the right, each input stands right of
+// its effect and each line ends at its cell's right edge.
+void mirror(Layout &layout)
+{
+    const QRect &panel = layout.panel;
+    const auto mirrored = [&panel](int left, int width) {
+        return panel.left() + panel.right() + 1 - left - width;
+    };
+    for (Text &text : layout.texts) {
+        const QFont &font = text.role == Role::Heading ? layout.headingFont : layout.font;
+        const int width = rememberedAdvance(font, font.key(), text.text);
+        text.topLeft.setX(mirrored(text.topLeft.x(), width));
+    }
+    for (QRect &row : layout.shadedRows)
+        row.moveLeft(mirrored(row.left(), row.width()));
+}
+
 QColor colour(Role role)
 {
     switch (role) {
@@ -612,29 +806,29 @@ QString ControlsHelp::continuedHeading(const QString &device)
 
 ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect> &keepClear)
 {
+    return layout(area, keepClear, rows(), QGuiApplication::layoutDirection());
+}
+
+ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect> &keepClear,
+                                          const QVector<Row> &rows, Qt::LayoutDirection direction)
+{
     const QVector<QRect> frees = freeAreas(area, keepClear);
-    // Smaller text first, and only then the columns, whose wrapped cells read
-    // less easily than the table.
-    std::vector<Fonts> sizes;
-    for (int pixelSize = normalPixelSize; pixelSize >= legiblePixelSize; --pixelSize)
-        sizes.emplace_back(pixelSize);
-    for (const auto arrange : {asTable, asColumns, asPartedColumns}) {
-        for (const Fonts &fonts : sizes) {
-            for (const QRect &free : frees) {
-                if (const std::optional<Layout> fitted = arrange(fonts, free))
-                    return *fitted;
-            }
-        }
-    }
-    return asNote(area, frees);
+    std::optional<Layout> table = fittedTable(Table(rows), frees);
+    if (!table)
+        return asNote(area, frees);
+    if (direction == Qt::RightToLeft)
+        mirror(*table);
+    return *table;
 }
 
 void ControlsHelp::paint(QPainter &painter, const QRect &area, const QVector<QRect> &keepClear)
 {
-    if (!placed || area != placedArea || keepClear != placedClear) {
-        placed = layout(area, keepClear);
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (!placed || area != placedArea || keepClear != placedClear || direction != placedDirection) {
+        placed = layout(area, keepClear, rows(), direction);
         placedArea = area;
         placedClear = keepClear;
+        placedDirection = direction;
     }
     const Layout &shown = *placed;
     painter.save();

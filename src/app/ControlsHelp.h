@@ -43,8 +43,8 @@ public:
         QString text;
         QPoint topLeft;
         Role role;
-        // The index in rows() of the line's row; for a heading, the first
-        // row under it; -1 for the note.
+        // The index in the rows laid out of the line's row; for a heading,
+        // the first row under it; -1 for the note.
         int row;
     };
 
@@ -63,12 +63,19 @@ public:
     // The heading over a device's rows where they go on in the next column.
     static QString continuedHeading(const QString &device);
 
-    // Where each line goes in `area`, in logical pixels, kept off every box
-    // of `keepClear`: the one-column table at the largest size that fits,
-    // else two columns of device groups with wrapped cells, else two columns
-    // with a device's rows going on in the second, else the note.
+    // Where each line of rows() goes in `area`, in the application's layout
+    // direction.
     static Layout layout(const QRect &area, const QVector<QRect> &keepClear = {});
-    // Paints layout(area, keepClear) on a dark panel.
+    // Where each line of `rows` goes in `area`, in logical pixels, kept off
+    // every box of `keepClear`: the one-column table at the largest size
+    // that fits, else two columns of device groups with wrapped cells, else
+    // two columns with a device's rows going on in the second, else the same
+    // in three columns, else the note. Right to left, the columns run from
+    // the right and each line ends at its cell's right edge.
+    static Layout layout(const QRect &area, const QVector<QRect> &keepClear,
+                         const QVector<Row> &rows, Qt::LayoutDirection direction);
+    // Paints the layout of rows() on a dark panel, in the painter's layout
+    // direction.
     void paint(QPainter &painter, const QRect &area, const QVector<QRect> &keepClear = {});
 
 private:
@@ -78,4 +85,5 @@ private:
     std::optional<Layout> placed;
     QRect placedArea;
     QVector<QRect> placedClear;
+    Qt::LayoutDirection placedDirection = Qt::LeftToRight;
 };
