@@ -1,6 +1,7 @@
 #include "model/ModelSniffer.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
@@ -101,8 +102,7 @@ private:
 
     // After the '{': "key": value pairs up to the '}', each value left to
     // `onKey`, which must consume it.
-    template <typename OnKey>
-    bool members(OnKey onKey)
+    template <typename OnKey> bool members(OnKey onKey)
     {
         if (take('}'))
             return true;
@@ -178,10 +178,11 @@ private:
 bool looksLikeObj(const char *data, qint64 size, bool whole)
 {
     static const char *const keywords[] = {
-        "v", "vt", "vn", "vp", "f", "l", "p", "g", "o", "s", "mg", "usemtl", "mtllib",
-        "cstype", "deg", "bmat", "step", "curv", "curv2", "surf", "parm", "trim", "hole",
-        "scrv", "sp", "end", "con", "bevel", "c_interp", "d_interp", "lod", "usemap",
-        "maplib", "shadow_obj", "trace_obj", "ctech", "stech", "vc"};
+        "v",      "vt",         "vn",        "vp",     "f",        "l",        "p",    "g",
+        "o",      "s",          "mg",        "usemtl", "mtllib",   "cstype",   "deg",  "bmat",
+        "step",   "curv",       "curv2",     "surf",   "parm",     "trim",     "hole", "scrv",
+        "sp",     "end",        "con",       "bevel",  "c_interp", "d_interp", "lod",  "usemap",
+        "maplib", "shadow_obj", "trace_obj", "ctech",  "stech",    "vc"};
     static const char *const geometry[] = {"v", "vt", "vn", "f", "o", "g", "usemtl", "mtllib"};
     int statements = 0, known = 0, geometric = 0;
     bool continued = false;
@@ -214,7 +215,9 @@ bool looksLikeObj(const char *data, qint64 size, bool whole)
             return false;
         known += isKnown ? 1 : 0;
         geometric += std::any_of(std::begin(geometry), std::end(geometry),
-                                 [&](const char *k) { return word == k; }) ? 1 : 0;
+                                 [&](const char *k) { return word == k; })
+                         ? 1
+                         : 0;
     }
     return geometric > 0 && known * 10 >= statements * 9;
 }
@@ -267,7 +270,8 @@ ModelSniffer::Result refused(const QString &problem)
 
 QString ModelSniffer::unsupported()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ModelSniffer",
         "not a model this viewer reads: it reads glTF 2.0, OBJ, PLY, STL, FBX and COLLADA");
 }
 
@@ -275,17 +279,20 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
 {
     if (startsWith(data, size, "glTF")) {
         if (size < 12)
-            return refused(QStringLiteral("the glTF binary is cut short: it holds no whole header"));
+            return refused(QCoreApplication::translate(
+                "ModelSniffer", "the glTF binary is cut short: it holds no whole header"));
         const quint32 version = qFromLittleEndian<quint32>(data + 4);
         const quint32 length = qFromLittleEndian<quint32>(data + 8);
         if (version == 1)
-            return refused(QStringLiteral("a glTF 1.0 model: this viewer reads glTF 2.0, "
-                                          "OBJ, PLY, STL, FBX and COLLADA"));
+            return refused(QCoreApplication::translate(
+                "ModelSniffer", "a glTF 1.0 model: this viewer reads glTF 2.0, "
+                                "OBJ, PLY, STL, FBX and COLLADA"));
         if (version != 2)
             return refused(unsupported());
         if (qint64(length) > size)
-            return refused(QStringLiteral("the glTF binary is cut short: its header counts "
-                                          "%1 bytes, the file holds %2")
+            return refused(QCoreApplication::translate(
+                               "ModelSniffer", "the glTF binary is cut short: its header counts "
+                                               "%1 bytes, the file holds %2")
                                .arg(length)
                                .arg(size));
         return known(Kind::Glb);
@@ -296,10 +303,12 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
         // Assimp 5.2's PLY reader never returns from a header without its
         // end (measured: "ply\nformat ascii 1." hangs it), so the header
         // must end within the first MiB.
-        const QByteArray header = QByteArray::fromRawData(data, int(std::min(size, qint64(1) << 20)));
+        const QByteArray header =
+            QByteArray::fromRawData(data, int(std::min(size, qint64(1) << 20)));
         if (header.contains("\nformat ")) {
             if (!header.contains("\nend_header"))
-                return refused(QStringLiteral("the PLY header is cut short: it has no end_header line"));
+                return refused(QCoreApplication::translate(
+                    "ModelSniffer", "the PLY header is cut short: it has no end_header line"));
             return known(Kind::Ply);
         }
     }
@@ -312,8 +321,9 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
         if (version.startsWith("2."))
             return known(Kind::Gltf);
         if (version.startsWith("1.") || version == "1")
-            return refused(QStringLiteral("a glTF 1.0 model: this viewer reads glTF 2.0, "
-                                          "OBJ, PLY, STL, FBX and COLLADA"));
+            return refused(QCoreApplication::translate(
+                "ModelSniffer", "a glTF 1.0 model: this viewer reads glTF 2.0, "
+                                "OBJ, PLY, STL, FBX and COLLADA"));
         return refused(unsupported());
     }
     const qint64 sample = std::min(size, sampleSize);
@@ -334,16 +344,24 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
 const char *ModelSniffer::assimpExtension(Kind kind)
 {
     switch (kind) {
-    case Kind::Glb: return "glb";
-    case Kind::Gltf: return "gltf";
-    case Kind::Obj: return "obj";
-    case Kind::Ply: return "ply";
+    case Kind::Glb:
+        return "glb";
+    case Kind::Gltf:
+        return "gltf";
+    case Kind::Obj:
+        return "obj";
+    case Kind::Ply:
+        return "ply";
     case Kind::StlBinary:
-    case Kind::StlText: return "stl";
+    case Kind::StlText:
+        return "stl";
     case Kind::FbxBinary:
-    case Kind::FbxText: return "fbx";
-    case Kind::Collada: return "dae";
-    case Kind::Unknown: break;
+    case Kind::FbxText:
+        return "fbx";
+    case Kind::Collada:
+        return "dae";
+    case Kind::Unknown:
+        break;
     }
     return "";
 }
@@ -351,16 +369,26 @@ const char *ModelSniffer::assimpExtension(Kind kind)
 QString ModelSniffer::name(Kind kind)
 {
     switch (kind) {
-    case Kind::Glb: return QStringLiteral("glTF 2.0 binary");
-    case Kind::Gltf: return QStringLiteral("glTF 2.0");
-    case Kind::Obj: return QStringLiteral("OBJ");
-    case Kind::Ply: return QStringLiteral("PLY");
-    case Kind::StlBinary: return QStringLiteral("binary STL");
-    case Kind::StlText: return QStringLiteral("STL");
-    case Kind::FbxBinary: return QStringLiteral("binary FBX");
-    case Kind::FbxText: return QStringLiteral("FBX");
-    case Kind::Collada: return QStringLiteral("COLLADA");
-    case Kind::Unknown: break;
+    case Kind::Glb:
+        return QCoreApplication::translate("ModelSniffer", "glTF 2.0 binary");
+    case Kind::Gltf:
+        return QStringLiteral("glTF 2.0");
+    case Kind::Obj:
+        return QStringLiteral("OBJ");
+    case Kind::Ply:
+        return QStringLiteral("PLY");
+    case Kind::StlBinary:
+        return QCoreApplication::translate("ModelSniffer", "binary STL");
+    case Kind::StlText:
+        return QStringLiteral("STL");
+    case Kind::FbxBinary:
+        return QCoreApplication::translate("ModelSniffer", "binary FBX");
+    case Kind::FbxText:
+        return QStringLiteral("FBX");
+    case Kind::Collada:
+        return QStringLiteral("COLLADA");
+    case Kind::Unknown:
+        break;
     }
     return {};
 }
