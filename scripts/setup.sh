@@ -23,6 +23,7 @@ virtual_display_packages=(xvfb xauth)
 # What building and testing against Qt 6 needs on top (presets qt6 and qt6-all).
 qt6_packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-wayland
+    qt6-l10n-tools
 )
 
 # The fonts that the text tests and measurements draw with, small ones
@@ -42,6 +43,7 @@ test_packages=(
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     weston qtwayland5
     desktop-file-utils appstream dpkg-dev file lintian
+    qttools5-dev-tools
     "${test_font_packages[@]}"
 )
 
