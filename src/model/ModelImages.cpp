@@ -31,9 +31,8 @@ int ModelImages::imageFor(const QString &path)
     QString problem;
     bool missing = false;
     QImage image;
-    const bool embedded =
-        scene.GetEmbeddedTexture(QFile::encodeName(path).constData()) != nullptr ||
-        path.startsWith(QLatin1Char('*'));
+    const bool embedded = scene.GetEmbeddedTexture(QFile::encodeName(path).constData()) != nullptr
+        || path.startsWith(QLatin1Char('*'));
     if (embedded)
         image = decodeEmbedded(path, &problem);
     else

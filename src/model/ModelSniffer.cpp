@@ -102,7 +102,8 @@ private:
 
     // After the '{': "key": value pairs up to the '}', each value left to
     // `onKey`, which must consume it.
-    template <typename OnKey> bool members(OnKey onKey)
+    template <typename OnKey>
+    bool members(OnKey onKey)
     {
         if (take('}'))
             return true;
@@ -178,11 +179,10 @@ private:
 bool looksLikeObj(const char *data, qint64 size, bool whole)
 {
     static const char *const keywords[] = {
-        "v",      "vt",         "vn",        "vp",     "f",        "l",        "p",    "g",
-        "o",      "s",          "mg",        "usemtl", "mtllib",   "cstype",   "deg",  "bmat",
-        "step",   "curv",       "curv2",     "surf",   "parm",     "trim",     "hole", "scrv",
-        "sp",     "end",        "con",       "bevel",  "c_interp", "d_interp", "lod",  "usemap",
-        "maplib", "shadow_obj", "trace_obj", "ctech",  "stech",    "vc"};
+        "v", "vt", "vn", "vp", "f", "l", "p", "g", "o", "s", "mg", "usemtl", "mtllib",
+        "cstype", "deg", "bmat", "step", "curv", "curv2", "surf", "parm", "trim", "hole",
+        "scrv", "sp", "end", "con", "bevel", "c_interp", "d_interp", "lod", "usemap",
+        "maplib", "shadow_obj", "trace_obj", "ctech", "stech", "vc"};
     static const char *const geometry[] = {"v", "vt", "vn", "f", "o", "g", "usemtl", "mtllib"};
     int statements = 0, known = 0, geometric = 0;
     bool continued = false;
@@ -215,9 +215,7 @@ bool looksLikeObj(const char *data, qint64 size, bool whole)
             return false;
         known += isKnown ? 1 : 0;
         geometric += std::any_of(std::begin(geometry), std::end(geometry),
-                                 [&](const char *k) { return word == k; })
-                         ? 1
-                         : 0;
+                                 [&](const char *k) { return word == k; }) ? 1 : 0;
     }
     return geometric > 0 && known * 10 >= statements * 9;
 }
@@ -303,8 +301,7 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
         // Assimp 5.2's PLY reader never returns from a header without its
         // end (measured: "ply\nformat ascii 1." hangs it), so the header
         // must end within the first MiB.
-        const QByteArray header =
-            QByteArray::fromRawData(data, int(std::min(size, qint64(1) << 20)));
+        const QByteArray header = QByteArray::fromRawData(data, int(std::min(size, qint64(1) << 20)));
         if (header.contains("\nformat ")) {
             if (!header.contains("\nend_header"))
                 return refused(QCoreApplication::translate(
@@ -344,30 +341,23 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
 const char *ModelSniffer::assimpExtension(Kind kind)
 {
     switch (kind) {
-    case Kind::Glb:
-        return "glb";
-    case Kind::Gltf:
-        return "gltf";
-    case Kind::Obj:
-        return "obj";
-    case Kind::Ply:
-        return "ply";
+    case Kind::Glb: return "glb";
+    case Kind::Gltf: return "gltf";
+    case Kind::Obj: return "obj";
+    case Kind::Ply: return "ply";
     case Kind::StlBinary:
-    case Kind::StlText:
-        return "stl";
+    case Kind::StlText: return "stl";
     case Kind::FbxBinary:
-    case Kind::FbxText:
-        return "fbx";
-    case Kind::Collada:
-        return "dae";
-    case Kind::Unknown:
-        break;
+    case Kind::FbxText: return "fbx";
+    case Kind::Collada: return "dae";
+    case Kind::Unknown: break;
     }
     return "";
 }
 
 QString ModelSniffer::name(Kind kind)
 {
+    // The formats' own names stay as they are written in every language.
     switch (kind) {
     case Kind::Glb:
         return QCoreApplication::translate("ModelSniffer", "glTF 2.0 binary");

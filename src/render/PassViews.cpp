@@ -167,9 +167,6 @@ bool PassViews::showsSplitLabels() const
     return outlineStyle.split && shown != View::PickImage;
 }
 
-// The captions name the passes of an outline drawn two ways: as a shell, the
-// enlarged copy of the object drawn where the stencil buffer is not 1, or in
-// screen space, a band around the silhouette's jump-flood distance field.
 QString PassViews::caption(View view, const OutlineStyle &style, bool ofModel)
 {
     if (style.split) {
