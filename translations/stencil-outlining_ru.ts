@@ -5,7 +5,7 @@
     <name>ControlsHelp</name>
     <message>
         <source>Window too small for help</source>
-        <translation>Окно мало для справки</translation>
+        <translation>Окно слишком мало для справки</translation>
     </message>
     <message>
         <source>Mouse</source>
@@ -182,7 +182,7 @@
     </message>
     <message>
         <source>both outlines, split through the object</source>
-        <translation>оба контура, раздел по объекту</translation>
+        <translation>оба контура, с разрезом по объекту</translation>
     </message>
     <message>
         <source>Ctrl + O</source>
@@ -190,7 +190,7 @@
     </message>
     <message>
         <source>open a model, or drop its file</source>
-        <translation>открыть модель или бросить файл</translation>
+        <translation>открыть модель или перетащить файл</translation>
     </message>
     <message>
         <source>Esc</source>
@@ -206,7 +206,7 @@
     </message>
     <message>
         <source>back to the house and the tree</source>
-        <translation>вернуть дом и дерево</translation>
+        <translation>вернуться к дому и дереву</translation>
     </message>
     <message>
         <source>F2</source>
@@ -269,7 +269,7 @@
     <name>FontCollection</name>
     <message>
         <source>FreeType could not start: no text can be drawn</source>
-        <translation>FreeType не запустился: текст не нарисовать</translation>
+        <translation>FreeType не запустился: текст рисовать нечем</translation>
     </message>
     <message>
         <source>fontconfig could not load its configuration</source>
@@ -292,7 +292,7 @@
     </message>
     <message>
         <source>OpenGL could not make a framebuffer of %1 device pixels</source>
-        <translation>OpenGL не смог создать кадровый буфер в %1 пикселей устройства</translation>
+        <translation>OpenGL не смог создать кадровый буфер на %1 пикселей устройства</translation>
     </message>
 </context>
 <context>
@@ -303,23 +303,23 @@
     </message>
     <message>
         <source>it is %1 x %2 pixels, more than the %3 on a side this viewer draws</source>
-        <translation>его размер %1 x %2 пикселей, больше %3 по стороне, что рисует просмотрщик</translation>
+        <translation>оно размером %1 x %2 пикселей, больше предела просмотрщика в %3 по стороне</translation>
     </message>
     <message>
         <source>it is %1 x %2 pixels, more than the 256 MiB of pixels this viewer draws</source>
-        <translation>его размер %1 x %2 пикселей, больше 256 МиБ пикселей, что рисует просмотрщик</translation>
+        <translation>оно размером %1 x %2 пикселей, больше предела просмотрщика в 256 МиБ пикселей</translation>
     </message>
     <message>
         <source>it is not an image this viewer decodes</source>
-        <translation>это не изображение, которое умеет декодировать просмотрщик</translation>
+        <translation>это изображение в формате, которого просмотрщик не знает</translation>
     </message>
     <message>
         <source>its size cannot be read</source>
-        <translation>его размер не читается</translation>
+        <translation>его размер не удаётся прочитать</translation>
     </message>
     <message>
         <source>it cannot be decoded: %1</source>
-        <translation>его не декодировать: %1</translation>
+        <translation>его не удаётся декодировать: %1</translation>
     </message>
     <message>
         <source>there is no memory for its pixels</source>
@@ -460,15 +460,15 @@
     <name>ModelImages</name>
     <message>
         <source>embedded texture &quot;%1&quot; cannot be used: %2; drawing the base colour</source>
-        <translation>встроенную текстуру «%1» не использовать: %2; рисуется базовый цвет</translation>
+        <translation>встроенную текстуру «%1» нельзя использовать: %2; рисуется базовым цветом</translation>
     </message>
     <message>
         <source>texture &quot;%1&quot; not found; drawing the base colour</source>
-        <translation>текстура «%1» не найдена; рисуется базовый цвет</translation>
+        <translation>текстура «%1» не найдена; рисуется базовым цветом</translation>
     </message>
     <message>
         <source>texture &quot;%1&quot; cannot be used: %2; drawing the base colour</source>
-        <translation>текстуру «%1» не использовать: %2; рисуется базовый цвет</translation>
+        <translation>текстуру «%1» нельзя использовать: %2; рисуется базовым цветом</translation>
     </message>
     <message>
         <source>the file holds no such texture</source>
@@ -526,7 +526,7 @@
     <name>ModelSniffer</name>
     <message>
         <source>not a model this viewer reads: it reads glTF 2.0, OBJ, PLY, STL, FBX and COLLADA</source>
-        <translation>это не модель, которую читает просмотрщик: он читает glTF 2.0, OBJ, PLY, STL, FBX и COLLADA</translation>
+        <translation>просмотрщик не читает такие модели: он читает glTF 2.0, OBJ, PLY, STL, FBX и COLLADA</translation>
     </message>
     <message>
         <source>the glTF binary is cut short: it holds no whole header</source>
@@ -576,7 +576,7 @@
     <message>
         <source>OpenGL 3.3 or newer is needed; this system offers %1</source>
         <extracomment>%1 names the OpenGL version and renderer found, such as &quot;OpenGL 2.1 (llvmpipe)&quot;.</extracomment>
-        <translation>нужен OpenGL 3.3 или новее; эта система даёт %1</translation>
+        <translation>нужен OpenGL 3.3 или новее; в этой системе только %1</translation>
     </message>
 </context>
 <context>
@@ -614,7 +614,7 @@
     </message>
     <message>
         <source>2 · stencil buffer: 1 white, 0 black</source>
-        <translation>2 · буфер трафарета: 1 белое, 0 чёрное</translation>
+        <translation>2 · буфер трафарета: 1 — белый, 0 — чёрный</translation>
     </message>
     <message>
         <source>3 · outline shell, no stencil test</source>
@@ -627,7 +627,7 @@
     </message>
     <message>
         <source>5 · pick image: a colour per object</source>
-        <translation>5 · изображение выбора: цвет на объект</translation>
+        <translation>5 · изображение выбора: у объекта свой цвет</translation>
     </message>
     <message>
         <source>5 · pick image: house red, tree green</source>
@@ -676,7 +676,7 @@
     </message>
     <message>
         <source>permission denied: the file cannot be read</source>
-        <translation>доступ запрещён: файл не прочитать</translation>
+        <translation>доступ запрещён: файл не читается</translation>
     </message>
     <message>
         <source>too many symbolic links</source>
@@ -692,7 +692,7 @@
     </message>
     <message>
         <source>the file is larger than the %1 this viewer reads</source>
-        <translation>файл больше %1, что читает просмотрщик</translation>
+        <translation>файл больше предела просмотрщика в %1</translation>
     </message>
     <message>
         <source>KiB</source>
