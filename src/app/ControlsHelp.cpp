@@ -1,5 +1,6 @@
 #include "app/ControlsHelp.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
@@ -29,7 +30,7 @@ constexpr int shadeOverhang = 2;
 // the legible size.
 QString tooSmallNote()
 {
-    return QStringLiteral("Window too small for help");
+    return QCoreApplication::translate("ControlsHelp", "Window too small for help");
 }
 
 struct Spacing
@@ -142,7 +143,14 @@ public:
 
     bool startsDevice(int row) const
     {
-        return row == 0 || rows[row].device != rows[row - 1].device;
+        return row == 0 || deviceOf(rows[row]) != deviceOf(rows[row - 1]);
+    }
+
+    // Rows group by the device's English name where they have it, so that
+    // two devices a catalogue names alike stay apart.
+    static const QString &deviceOf(const Row &row)
+    {
+        return row.deviceKey.isEmpty() ? row.device : row.deviceKey;
     }
 
     // A device's rows carried on from the column before repeat its heading,
@@ -761,47 +769,132 @@ QColor colour(Role role)
     return Qt::white;
 }
 
+// A help word and, where it alone could mean more than one thing, what it
+// means here.
+struct HelpText
+{
+    HelpText(const char *text, const char *comment = nullptr) : text(text), comment(comment) {}
+    const char *text;
+    const char *comment;
+};
+
+struct RowSource
+{
+    const char *device;
+    HelpText input;
+    HelpText effect;
+};
+
+QString translatedHelp(const HelpText &source)
+{
+    return QCoreApplication::translate("ControlsHelp", source.text, source.comment);
+}
+
+QVector<Row> translated(std::initializer_list<RowSource> sources)
+{
+    QVector<Row> rows;
+    for (const RowSource &source : sources)
+        rows.append({QCoreApplication::translate("ControlsHelp", source.device),
+                     translatedHelp(source.input), translatedHelp(source.effect),
+                     QString::fromLatin1(source.device)});
+    return rows;
+}
+
 } // namespace
 
 const QVector<ControlsHelp::Row> &ControlsHelp::rows()
 {
-    static const QVector<Row> table = {
-        {"Mouse", "middle-button drag", "orbit about the origin"},
-        {"Mouse", "right-button drag", "pan: the scene follows the mouse"},
-        {"Mouse", "wheel", "zoom; finer wheels in proportion"},
-        {"Mouse", "left click", "select an object"},
-        {"Touchpad, one-button mouse", "Ctrl + left drag", "orbit, as a middle drag"},
-        {"Touchpad, one-button mouse", "Shift + left drag", "pan, as a right drag"},
-        {"Touchpad", "two-finger scroll", "zoom, as the wheel"},
-        {"Touchpad", "pinch", "zoom"},
-        {"Keyboard", "Left, Right", "turn"},
-        {"Keyboard", "Up, Down", "tilt"},
-        {"Keyboard", "Shift + arrows", "pan"},
-        {"Keyboard", "+, =, Page Up", "zoom in one notch"},
-        {"Keyboard", "-, Page Down", "zoom out one notch"},
-        {"Keyboard", "Tab, Shift + Tab", "select the next, the previous object"},
-        {"Keyboard", "Home", "back to the start view"},
-        {"Keyboard", "1 to 6", "the frame, or one of its passes"},
-        {"Keyboard", "O", "outline: stencil shell or screen-space"},
-        {"Keyboard", "[, ]", "screen-space outline narrower, wider"},
-        {"Keyboard", "S", "both outlines, split through the object"},
-        {"Keyboard", "Ctrl + O", "open a model, or drop its file"},
-        {"Keyboard", "Esc", "cancel opening a model"},
-        {"Keyboard", "B", "back to the house and the tree"},
-        {"Keyboard", "F2", "write the selected object's label"},
-        {"Keyboard", "F1, ?", "show or hide this help"},
-        {"Keyboard", "Ctrl + Q", "quit"},
-        {"Touch screen", "tap", "select, as a left click"},
-        {"Touch screen", "one-finger drag", "orbit"},
-        {"Touch screen", "two-finger drag", "pan"},
-        {"Touch screen", "pinch", "zoom"},
-    };
+    // Read once, after the catalogue of the session's language is installed.
+    static const QVector<Row> table = translated({
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "middle-button drag"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "orbit about the origin")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "right-button drag"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "pan: the scene follows the mouse")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "wheel", "the mouse wheel"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom; finer wheels in proportion")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "left click",
+                            "the left mouse button pressed and released"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "select an object")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad, one-button mouse"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Ctrl + left drag"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "orbit, as a middle drag")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad, one-button mouse"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Shift + left drag"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "pan, as a right drag")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "two-finger scroll"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom, as the wheel")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "pinch", "two fingers moving together or apart"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "zoom", "move the view closer or farther")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Left, Right"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "turn", "turn the view about the vertical axis")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Up, Down"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "tilt", "tilt the view up or down")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Shift + arrows"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "pan", "move the view sideways, as a camera pans")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "+, =, Page Up"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom in one notch")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "-, Page Down"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom out one notch")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Tab, Shift + Tab"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "select the next, the previous object")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "Home"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "back to the start view")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "1 to 6"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "the frame, or one of its passes",
+                            "show the finished frame or one rendering pass")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "O"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "outline: stencil shell or screen-space",
+                            "switch between the two ways of drawing the outline")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "[, ]"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "screen-space outline narrower, wider")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "S"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "both outlines, split through the object")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Ctrl + O"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "open a model, or drop its file")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "Esc"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "cancel opening a model")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "B"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "back to the house and the tree")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "F2"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "write the selected object's label")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "F1, ?"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "show or hide this help")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "Ctrl + Q"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "quit", "close the viewer")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touch screen"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "tap", "a short touch"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "select, as a left click")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touch screen"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "one-finger drag"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "orbit", "turn the view about the scene's centre")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touch screen"),
+         QT_TRANSLATE_NOOP("ControlsHelp", "two-finger drag"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "pan", "move the view sideways, as a camera pans")},
+        {QT_TRANSLATE_NOOP("ControlsHelp", "Touch screen"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "pinch", "two fingers moving together or apart"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "zoom", "move the view closer or farther")},
+    });
     return table;
 }
 
 QString ControlsHelp::continuedHeading(const QString &device)
 {
-    return QStringLiteral("%1 (continued)").arg(device);
+    //: The heading over a device's rows where they go on in the next column.
+    return QCoreApplication::translate("ControlsHelp", "%1 (continued)").arg(device);
 }
 
 ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect> &keepClear)

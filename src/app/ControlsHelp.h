@@ -19,6 +19,9 @@ public:
         QString device;
         QString input;
         QString effect;
+        // The device's English name: rows group by it, whatever a catalogue
+        // makes of two devices' names.
+        QString deviceKey;
     };
 
     // The pixel size the table starts at, and the smallest it shrinks to

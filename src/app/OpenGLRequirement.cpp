@@ -1,5 +1,6 @@
 #include "app/OpenGLRequirement.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -11,8 +12,10 @@ bool OpenGLRequirement::check(QOpenGLContext &context)
     shortfall.clear();
     if (!context.isOpenGLES() && context.format().version() >= qMakePair(3, 3))
         return true;
-    shortfall =
-        QStringLiteral("OpenGL 3.3 or newer is needed; this system offers ") + offered(context);
+    //: %1 names the OpenGL version and renderer found, such as "OpenGL 2.1 (llvmpipe)".
+    shortfall = QCoreApplication::translate("OpenGLRequirement",
+                                            "OpenGL 3.3 or newer is needed; this system offers %1")
+                    .arg(offered(context));
     qWarning().noquote() << shortfall;
     return false;
 }

@@ -106,7 +106,11 @@ QRect overlayArea(const QRect &window, const QVector<QRect> &labels)
     return area;
 }
 
-const QString sceneTitle = QStringLiteral("Stencil Outlining. OpenGL 3.3, Qt5, Quorrel");
+// Looked up when shown, so that the catalogue installed at start applies.
+QString sceneTitle()
+{
+    return QCoreApplication::translate("Widget", "Stencil Outlining. OpenGL 3.3, Qt5, Quorrel");
+}
 
 } // namespace
 
@@ -124,7 +128,7 @@ Widget::Widget()
       houseTextZh(LabelPlacement::lines()[FontDescriptor::Chinese].houseText),
       treeTextZh(LabelPlacement::lines()[FontDescriptor::Chinese].treeText)
 {
-    setWindowTitle(sceneTitle);
+    setWindowTitle(sceneTitle());
     resize(512, 512);
     setAcceptDrops(true);
     connect(&cameraRotator, &CameraRotator::requestToRedraw, this, &Widget::onRotated);
@@ -793,7 +797,8 @@ void Widget::showModel(std::shared_ptr<const ModelData> shown, const QString &fi
     cameraRotator.frame(modelFraming->cameraFraming(aspectRatio()));
     select(0);
     views.setModelShown(true);
-    setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral(" \u2014 ") + sceneTitle);
+    //: The window's title while a model is shown: %1 is its file name, %2 the title.
+    setWindowTitle(tr("%1 — %2").arg(QFileInfo(fileName).fileName(), sceneTitle()));
     update();
 }
 
@@ -813,7 +818,7 @@ void Widget::showBuiltInScene()
     updateProjection();
     select(0);
     views.setModelShown(false);
-    setWindowTitle(sceneTitle);
+    setWindowTitle(sceneTitle());
     update();
 }
 
@@ -856,8 +861,8 @@ void Widget::onModelOpened(std::shared_ptr<const ModelData> opened, const QStrin
 // scene keeps drawing behind it.
 void Widget::openFileDialog()
 {
-    auto *dialog = new QFileDialog(this, QStringLiteral("Open a model"), QString(),
-                                   ModelOpener::fileDialogFilter());
+    auto *dialog =
+        new QFileDialog(this, tr("Open a model"), QString(), ModelOpener::fileDialogFilter());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this,

@@ -1,19 +1,24 @@
 #include "model/ImageDecoding.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImageReader>
 
 QString ImageDecoding::sizeProblem(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0)
-        return QStringLiteral("it has no pixels");
+        return QCoreApplication::translate("ImageDecoding", "it has no pixels");
     if (width > maximumSide || height > maximumSide)
-        return QStringLiteral("it is %1 x %2 pixels, more than the %3 on a side this viewer draws")
+        return QCoreApplication::translate(
+                   "ImageDecoding",
+                   "it is %1 x %2 pixels, more than the %3 on a side this viewer draws")
             .arg(width)
             .arg(height)
             .arg(maximumSide);
     if (width * height * 4 > maximumBytes)
-        return QStringLiteral("it is %1 x %2 pixels, more than the 256 MiB of pixels this viewer draws")
+        return QCoreApplication::translate(
+                   "ImageDecoding",
+                   "it is %1 x %2 pixels, more than the 256 MiB of pixels this viewer draws")
             .arg(width)
             .arg(height);
     return {};
@@ -29,12 +34,13 @@ QImage ImageDecoding::decode(QIODevice *device, QString *problem)
     reader.setAllocationLimit(int(2 * maximumBytes / (1024 * 1024)));
 #endif
     if (!reader.canRead()) {
-        *problem = QStringLiteral("it is not an image this viewer decodes");
+        *problem =
+            QCoreApplication::translate("ImageDecoding", "it is not an image this viewer decodes");
         return {};
     }
     const QSize size = reader.size();
     if (!size.isValid()) {
-        *problem = QStringLiteral("its size cannot be read");
+        *problem = QCoreApplication::translate("ImageDecoding", "its size cannot be read");
         return {};
     }
     const QString tooLarge = sizeProblem(size.width(), size.height());
@@ -44,7 +50,8 @@ QImage ImageDecoding::decode(QIODevice *device, QString *problem)
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        *problem = QStringLiteral("it cannot be decoded: %1").arg(reader.errorString());
+        *problem = QCoreApplication::translate("ImageDecoding", "it cannot be decoded: %1")
+                       .arg(reader.errorString());
         return {};
     }
     // A header that says less than the image holds.
@@ -65,7 +72,8 @@ QImage ImageDecoding::fromBgra(const unsigned char *texels, int width, int heigh
     }
     QImage image(width, height, QImage::Format_RGBA8888);
     if (image.isNull()) {
-        *problem = QStringLiteral("there is no memory for its pixels");
+        *problem =
+            QCoreApplication::translate("ImageDecoding", "there is no memory for its pixels");
         return {};
     }
     for (int y = 0; y < height; ++y) {

@@ -1,6 +1,7 @@
 #include "model/ImportLimits.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QString>
 #include <algorithm>
@@ -56,7 +57,7 @@ bool setLimit(int resource, rlim_t soft, rlim_t hard, QString *problem)
     const rlimit limit{soft, hard};
     if (setrlimit(resource, &limit) == 0)
         return true;
-    *problem = QStringLiteral("cannot limit the importer: %1")
+    *problem = QCoreApplication::translate("ImportLimits", "cannot limit the importer: %1")
                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return false;
 }
@@ -110,7 +111,8 @@ bool ImportLimits::applyToThisProcess(QString *problem) const
         return true;
     unsigned long long mapped = 0;
     if (!mappedBytes(&mapped)) {
-        *problem = QStringLiteral("cannot limit the importer: its memory map is unreadable");
+        *problem = QCoreApplication::translate(
+            "ImportLimits", "cannot limit the importer: its memory map is unreadable");
         return false;
     }
     const rlim_t bytes = rlim_t(mapped + ((unsigned long long)memoryMiB << 20));

@@ -2,6 +2,7 @@
 
 #include "model/ModelOpener.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -77,7 +78,7 @@ void ImportOverlay::paint(QPainter &painter, const QRect &area, const ModelOpene
     if (importing) {
         const QString name = QFileInfo(opener.importedPath()).fileName();
         paintPanel(painter, panel,
-                   QStringLiteral("Opening %1: %2 %  (Esc cancels)")
+                   QCoreApplication::translate("ImportOverlay", "Opening %1: %2 %  (Esc cancels)")
                        .arg(name)
                        .arg(qRound(opener.progress() * 100.0)),
                    Qt::white);

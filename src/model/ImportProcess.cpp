@@ -17,7 +17,7 @@ ImportProcess::ImportProcess(QObject *parent) : QObject(parent)
     qRegisterMetaType<std::shared_ptr<ModelData>>();
     clock.setSingleShot(true);
     connect(&clock, &QTimer::timeout, this, [this] {
-        finish(nullptr, QStringLiteral("the import took longer than %1 s").arg(bounds.wallSeconds));
+        finish(nullptr, tr("the import took longer than %1 s").arg(bounds.wallSeconds));
     });
     refusal.setSingleShot(true);
     refusal.setInterval(0);
@@ -61,7 +61,7 @@ void ImportProcess::cancel()
 {
     stopChild();
     if (waiting) {
-        waitedProblem = QStringLiteral("cannot open \"%1\": the import was cancelled").arg(file);
+        waitedProblem = tr("cannot open \"%1\": the import was cancelled").arg(file);
         answered = true;
         waiting->quit();
     }
@@ -102,17 +102,15 @@ QString ImportProcess::pathProblem(const QString &path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        return info.isSymLink() ? QStringLiteral("the link leads nowhere")
-                                : QStringLiteral("there is no such file");
+        return info.isSymLink() ? tr("the link leads nowhere") : tr("there is no such file");
     if (info.isDir())
-        return QStringLiteral("it is a folder");
+        return tr("it is a folder");
     if (!info.isFile())
-        return QStringLiteral("it is not a regular file");
+        return tr("it is not a regular file");
     QFile readable(path);
     if (!readable.open(QIODevice::ReadOnly))
-        return readable.error() == QFileDevice::PermissionsError
-                   ? QStringLiteral("permission denied")
-                   : readable.errorString();
+        return readable.error() == QFileDevice::PermissionsError ? tr("permission denied")
+                                                                 : readable.errorString();
     return QString();
 }
 
@@ -146,8 +144,7 @@ void ImportProcess::startChild()
         child, &QProcess::errorOccurred, this,
         [this, starting](QProcess::ProcessError error) {
             if (starting == child && error == QProcess::FailedToStart)
-                finish(nullptr,
-                       QStringLiteral("the importer cannot start: %1").arg(child->errorString()));
+                finish(nullptr, tr("the importer cannot start: %1").arg(child->errorString()));
         },
         Qt::QueuedConnection);
     const QString program =
@@ -195,7 +192,7 @@ void ImportProcess::childEnded(int exitCode, QProcess::ExitStatus status)
     else if (outcome == ModelStreamReader::Outcome::Broken)
         finish(nullptr, reader->problem());
     else
-        finish(nullptr, QStringLiteral("the importer ended with status %1").arg(exitCode));
+        finish(nullptr, tr("the importer ended with status %1").arg(exitCode));
 }
 
 // QProcess gives a crashed child's signal as its exit code.
@@ -203,16 +200,15 @@ QString ImportProcess::crashProblem(int signal) const
 {
 #ifdef Q_OS_UNIX
     if (signal == SIGXCPU)
-        return QStringLiteral("the import took longer than %1 s").arg(bounds.cpuSeconds);
+        return tr("the import took longer than %1 s").arg(bounds.cpuSeconds);
 #endif
-    return QStringLiteral("the importer crashed (signal %1)").arg(signal);
+    return tr("the importer crashed (signal %1)").arg(signal);
 }
 
 void ImportProcess::finish(std::unique_ptr<ModelData> model, const QString &problem)
 {
     stopChild();
-    const QString line =
-        model ? QString() : QStringLiteral("cannot open \"%1\": %2").arg(file, problem);
+    const QString line = model ? QString() : tr("cannot open \"%1\": %2").arg(file, problem);
     if (waiting) {
         waitedModel = std::move(model);
         waitedProblem = line;

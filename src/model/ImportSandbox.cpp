@@ -1,5 +1,6 @@
 #include "model/ImportSandbox.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #ifdef VIEWER_HAVE_SECCOMP
@@ -147,7 +148,7 @@ bool addRules(const Filter &filter)
 
 QString failure(const char *what, int error)
 {
-    return QStringLiteral("cannot close the importer off (%1: %2)")
+    return QCoreApplication::translate("ImportSandbox", "cannot close the importer off (%1: %2)")
         .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
 }
 

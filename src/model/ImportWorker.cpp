@@ -6,6 +6,7 @@
 #include "model/ModelStreamWriter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QSemaphore>
@@ -118,7 +119,8 @@ int ImportWorker::run(const char *path)
     }
     std::set_new_handler(nullptr);
     if (!model && memoryRanOut)
-        problem = QStringLiteral("the import needed more than %1 MiB").arg(limits.memoryMiB);
+        problem = QCoreApplication::translate("ImportWorker", "the import needed more than %1 MiB")
+                      .arg(limits.memoryMiB);
     if (!model) {
         writer.writeError(problem);
         return 1;

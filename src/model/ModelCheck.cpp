@@ -1,5 +1,6 @@
 #include "model/ModelCheck.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -31,11 +32,12 @@ ModelCheck::ModelCheck(const ModelData &model)
     boxMinimum = QVector3D(inf, inf, inf);
     boxMaximum = -boxMinimum;
     if (model.meshes.empty()) {
-        problem = QStringLiteral("the file holds no mesh");
+        problem = QCoreApplication::translate("ModelCheck", "the file holds no mesh");
         return;
     }
     if (model.meshes.size() > largestObjectCount) {
-        problem = QStringLiteral("more than %1 objects").arg(largestObjectCount);
+        problem = QCoreApplication::translate("ModelCheck", "more than %1 objects")
+                      .arg(largestObjectCount);
         return;
     }
     std::size_t vertices = 0, indices = 0;
@@ -47,9 +49,12 @@ ModelCheck::ModelCheck(const ModelData &model)
         vertices += mesh.positions.size() / 3;
         indices += mesh.indices.size();
         if (problem.isEmpty() && (vertices > largestVertexCount || indices > largestIndexCount))
-            problem = QStringLiteral("more triangles than one buffer holds");
+            problem =
+                QCoreApplication::translate("ModelCheck", "more triangles than one buffer holds");
         if (!problem.isEmpty())
-            problem = QStringLiteral("object %1: %2").arg(index + 1).arg(problem);
+            problem = QCoreApplication::translate("ModelCheck", "object %1: %2")
+                          .arg(index + 1)
+                          .arg(problem);
     }
 }
 
@@ -57,23 +62,25 @@ QString ModelCheck::meshProblem(const ModelData &model, const ModelData::Mesh &m
 {
     const std::size_t vertices = mesh.positions.size() / 3;
     if (vertices == 0 || mesh.positions.size() % 3 != 0)
-        return QStringLiteral("no whole vertices");
+        return QCoreApplication::translate("ModelCheck", "no whole vertices");
     if (!holdsPerVertex(mesh.normals, vertices, 3) ||
         !holdsPerVertex(mesh.shellNormals, vertices, 3) ||
         !holdsPerVertexOrNone(mesh.texCoords, vertices, 2) ||
         !holdsPerVertexOrNone(mesh.colors, vertices, 4))
-        return QStringLiteral("vertex arrays of different lengths");
+        return QCoreApplication::translate("ModelCheck", "vertex arrays of different lengths");
     if (mesh.indices.empty() || mesh.indices.size() % 3 != 0)
-        return QStringLiteral("no whole triangles");
+        return QCoreApplication::translate("ModelCheck", "no whole triangles");
     for (const quint32 index : mesh.indices)
         if (index >= vertices)
-            return QStringLiteral("a triangle refers to vertex %1 of %2").arg(index).arg(vertices);
+            return QCoreApplication::translate("ModelCheck", "a triangle refers to vertex %1 of %2")
+                .arg(index)
+                .arg(vertices);
     if (mesh.material < -1 || mesh.material >= int(model.materials.size()))
-        return QStringLiteral("no material %1").arg(mesh.material);
+        return QCoreApplication::translate("ModelCheck", "no material %1").arg(mesh.material);
     if (mesh.material >= 0) {
         const int image = model.materials[std::size_t(mesh.material)].image;
         if (image < -1 || image >= int(model.images.size()))
-            return QStringLiteral("no image %1").arg(image);
+            return QCoreApplication::translate("ModelCheck", "no image %1").arg(image);
     }
     return QString();
 }
@@ -83,13 +90,14 @@ QString ModelCheck::meshProblem(const ModelData &model, const ModelData::Mesh &m
 QString ModelCheck::placementProblem(const ModelData::Mesh &mesh)
 {
     if (!isFinite(mesh.transform))
-        return QStringLiteral("a transform that is not finite");
+        return QCoreApplication::translate("ModelCheck", "a transform that is not finite");
     for (std::size_t at = 0; at < mesh.positions.size(); at += 3) {
         const QVector3D local(mesh.positions[at], mesh.positions[at + 1], mesh.positions[at + 2]);
         const QVector3D world = mesh.transform.map(local);
         for (int axis = 0; axis < 3; ++axis)
             if (!(std::fabs(world[axis]) <= largestCoordinate))
-                return QStringLiteral("a vertex beyond %1 m").arg(double(largestCoordinate));
+                return QCoreApplication::translate("ModelCheck", "a vertex beyond %1 m")
+                    .arg(double(largestCoordinate));
         for (int axis = 0; axis < 3; ++axis) {
             boxMinimum[axis] = qMin(boxMinimum[axis], world[axis]);
             boxMaximum[axis] = qMax(boxMaximum[axis], world[axis]);

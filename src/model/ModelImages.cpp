@@ -4,6 +4,7 @@
 #include "model/RegularFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,12 +43,17 @@ int ModelImages::imageFor(const QString &path)
         index = int(images.size());
         images.push_back(std::move(image));
     } else if (embedded) {
-        problems << QStringLiteral("embedded texture \"%1\" cannot be used: %2; drawing the base colour")
+        problems << QCoreApplication::translate(
+                        "ModelImages",
+                        "embedded texture \"%1\" cannot be used: %2; drawing the base colour")
                         .arg(path, problem);
     } else if (missing) {
-        problems << QStringLiteral("texture \"%1\" not found; drawing the base colour").arg(path);
+        problems << QCoreApplication::translate("ModelImages",
+                                                "texture \"%1\" not found; drawing the base colour")
+                        .arg(path);
     } else {
-        problems << QStringLiteral("texture \"%1\" cannot be used: %2; drawing the base colour")
+        problems << QCoreApplication::translate(
+                        "ModelImages", "texture \"%1\" cannot be used: %2; drawing the base colour")
                         .arg(path, problem);
     }
     indexOf.insert(key, index);
@@ -58,11 +64,11 @@ QImage ModelImages::decodeEmbedded(const QString &path, QString *problem)
 {
     const aiTexture *texture = scene.GetEmbeddedTexture(QFile::encodeName(path).constData());
     if (!texture) {
-        *problem = QStringLiteral("the file holds no such texture");
+        *problem = QCoreApplication::translate("ModelImages", "the file holds no such texture");
         return {};
     }
     if (!texture->pcData) {
-        *problem = QStringLiteral("it holds no data");
+        *problem = QCoreApplication::translate("ModelImages", "it holds no data");
         return {};
     }
     if (texture->mHeight == 0) {

@@ -7,6 +7,7 @@
 #include "model/PositionWeld.h"
 #include "model/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -32,7 +33,7 @@ constexpr double assimpShare = 0.9;
 
 QString noTriangles()
 {
-    return QStringLiteral("the file holds no triangles to draw");
+    return QCoreApplication::translate("ModelImporter", "the file holds no triangles to draw");
 }
 
 QMatrix4x4 toQt(const aiMatrix4x4 &m)
@@ -141,7 +142,7 @@ QString assimpProblem(const char *error, const QStringList &names)
         message.replace(name, QStringLiteral("the file"));
     }
     if (message.isEmpty())
-        message = QStringLiteral("assimp gives no reason");
+        message = QCoreApplication::translate("ModelImporter", "assimp gives no reason");
     return message;
 }
 
@@ -317,11 +318,12 @@ std::unique_ptr<ModelData> ModelImporter::read(const QString &path, QString *pro
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        *problem = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+        *problem = QCoreApplication::translate("ModelImporter", "the file cannot be read: %1")
+                       .arg(file.errorString());
         return nullptr;
     }
     if (size == 0) {
-        *problem = QStringLiteral("the file is empty");
+        *problem = QCoreApplication::translate("ModelImporter", "the file is empty");
         return nullptr;
     }
     ModelSniffer::Result sniffed;
@@ -331,7 +333,8 @@ std::unique_ptr<ModelData> ModelImporter::read(const QString &path, QString *pro
     } else {
         const QByteArray bytes = file.readAll();
         if (bytes.size() != size) {
-            *problem = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+            *problem = QCoreApplication::translate("ModelImporter", "the file cannot be read: %1")
+                           .arg(file.errorString());
             return nullptr;
         }
         sniffed = ModelSniffer::sniff(bytes.constData(), size);
@@ -372,7 +375,7 @@ std::unique_ptr<ModelData> ModelImporter::read(const QString &path, QString *pro
             return nullptr;
         }
         *problem =
-            QStringLiteral("the %1 file does not read: %2")
+            QCoreApplication::translate("ModelImporter", "the %1 file does not read: %2")
                 .arg(ModelSniffer::name(sniffed.kind),
                      assimpProblem(importer.GetErrorString(), {QString::fromStdString(assimpPath),
                                                                absolute, path, info.fileName()}));

@@ -1,7 +1,12 @@
 #include "model/ModelLabels.h"
 
+#include "model/PluralText.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -35,8 +40,11 @@ QString ModelLabels::name(const ModelData &model, int object, const QString &fil
 QString ModelLabels::triangles(std::size_t count)
 {
     const QString number = QLocale(QLocale::English).toString(qulonglong(count));
-    return count == 1 ? number + QStringLiteral(" triangle")
-                      : number + QStringLiteral(" triangles");
+    const int n = int(std::min<std::size_t>(count, INT_MAX));
+    //: %1 is the count, written with the thousands separators of English.
+    return PluralText::orEnglish(
+               QCoreApplication::translate("ModelLabels", "%1 triangle(s)", nullptr, n), n)
+        .arg(number);
 }
 
 QVector3D ModelLabels::position(Line line, const QVector3D &minimum, const QVector3D &maximum,

@@ -11,9 +11,10 @@ ModelOpener::ModelOpener(QObject *parent) : QObject(parent)
 
 QString ModelOpener::fileDialogFilter()
 {
-    return QStringLiteral("Models (*.gltf *.glb *.obj *.ply *.stl *.fbx *.dae);;"
-                          "glTF 2.0 (*.gltf *.glb);;OBJ (*.obj);;PLY (*.ply);;STL (*.stl);;"
-                          "FBX (*.fbx);;COLLADA (*.dae);;All files (*)");
+    //: Qt's file-dialog filters: translate the names before the brackets only.
+    return tr("Models (*.gltf *.glb *.obj *.ply *.stl *.fbx *.dae);;"
+              "glTF 2.0 (*.gltf *.glb);;OBJ (*.obj);;PLY (*.ply);;STL (*.stl);;"
+              "FBX (*.fbx);;COLLADA (*.dae);;All files (*)");
 }
 
 QString ModelOpener::warningsLine(const QString &path, const QStringList &warnings)

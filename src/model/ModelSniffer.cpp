@@ -1,6 +1,7 @@
 #include "model/ModelSniffer.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
@@ -267,7 +268,8 @@ ModelSniffer::Result refused(const QString &problem)
 
 QString ModelSniffer::unsupported()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ModelSniffer",
         "not a model this viewer reads: it reads glTF 2.0, OBJ, PLY, STL, FBX and COLLADA");
 }
 
@@ -275,17 +277,20 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
 {
     if (startsWith(data, size, "glTF")) {
         if (size < 12)
-            return refused(QStringLiteral("the glTF binary is cut short: it holds no whole header"));
+            return refused(QCoreApplication::translate(
+                "ModelSniffer", "the glTF binary is cut short: it holds no whole header"));
         const quint32 version = qFromLittleEndian<quint32>(data + 4);
         const quint32 length = qFromLittleEndian<quint32>(data + 8);
         if (version == 1)
-            return refused(QStringLiteral("a glTF 1.0 model: this viewer reads glTF 2.0, "
-                                          "OBJ, PLY, STL, FBX and COLLADA"));
+            return refused(QCoreApplication::translate(
+                "ModelSniffer", "a glTF 1.0 model: this viewer reads glTF 2.0, "
+                                "OBJ, PLY, STL, FBX and COLLADA"));
         if (version != 2)
             return refused(unsupported());
         if (qint64(length) > size)
-            return refused(QStringLiteral("the glTF binary is cut short: its header counts "
-                                          "%1 bytes, the file holds %2")
+            return refused(QCoreApplication::translate(
+                               "ModelSniffer", "the glTF binary is cut short: its header counts "
+                                               "%1 bytes, the file holds %2")
                                .arg(length)
                                .arg(size));
         return known(Kind::Glb);
@@ -299,7 +304,8 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
         const QByteArray header = QByteArray::fromRawData(data, int(std::min(size, qint64(1) << 20)));
         if (header.contains("\nformat ")) {
             if (!header.contains("\nend_header"))
-                return refused(QStringLiteral("the PLY header is cut short: it has no end_header line"));
+                return refused(QCoreApplication::translate(
+                    "ModelSniffer", "the PLY header is cut short: it has no end_header line"));
             return known(Kind::Ply);
         }
     }
@@ -312,8 +318,9 @@ ModelSniffer::Result ModelSniffer::sniff(const char *data, qint64 size)
         if (version.startsWith("2."))
             return known(Kind::Gltf);
         if (version.startsWith("1.") || version == "1")
-            return refused(QStringLiteral("a glTF 1.0 model: this viewer reads glTF 2.0, "
-                                          "OBJ, PLY, STL, FBX and COLLADA"));
+            return refused(QCoreApplication::translate(
+                "ModelSniffer", "a glTF 1.0 model: this viewer reads glTF 2.0, "
+                                "OBJ, PLY, STL, FBX and COLLADA"));
         return refused(unsupported());
     }
     const qint64 sample = std::min(size, sampleSize);
@@ -350,17 +357,28 @@ const char *ModelSniffer::assimpExtension(Kind kind)
 
 QString ModelSniffer::name(Kind kind)
 {
+    // The formats' own names stay as they are written in every language.
     switch (kind) {
-    case Kind::Glb: return QStringLiteral("glTF 2.0 binary");
-    case Kind::Gltf: return QStringLiteral("glTF 2.0");
-    case Kind::Obj: return QStringLiteral("OBJ");
-    case Kind::Ply: return QStringLiteral("PLY");
-    case Kind::StlBinary: return QStringLiteral("binary STL");
-    case Kind::StlText: return QStringLiteral("STL");
-    case Kind::FbxBinary: return QStringLiteral("binary FBX");
-    case Kind::FbxText: return QStringLiteral("FBX");
-    case Kind::Collada: return QStringLiteral("COLLADA");
-    case Kind::Unknown: break;
+    case Kind::Glb:
+        return QCoreApplication::translate("ModelSniffer", "glTF 2.0 binary");
+    case Kind::Gltf:
+        return QStringLiteral("glTF 2.0");
+    case Kind::Obj:
+        return QStringLiteral("OBJ");
+    case Kind::Ply:
+        return QStringLiteral("PLY");
+    case Kind::StlBinary:
+        return QCoreApplication::translate("ModelSniffer", "binary STL");
+    case Kind::StlText:
+        return QStringLiteral("STL");
+    case Kind::FbxBinary:
+        return QCoreApplication::translate("ModelSniffer", "binary FBX");
+    case Kind::FbxText:
+        return QStringLiteral("FBX");
+    case Kind::Collada:
+        return QStringLiteral("COLLADA");
+    case Kind::Unknown:
+        break;
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "model/ModelStreamFormat.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
@@ -570,7 +571,9 @@ void ModelStreamReader::fail(const QString &what)
     if (result == Outcome::Broken)
         return;
     result = Outcome::Broken;
-    why = QStringLiteral("the importer's answer is broken: ") + what;
+    // The details name the stream's records: they stay as the format calls them.
+    why = QCoreApplication::translate("ModelStreamReader", "the importer's answer is broken: %1")
+              .arg(what);
     step = Step::Done;
     model.reset();
     mesh = ModelData::Mesh();

@@ -1,5 +1,7 @@
 #include "model/ObjectLookup.h"
 
+#include <QCoreApplication>
+
 int ObjectLookup::find(const QStringList &names, const QString &text)
 {
     const int named = names.indexOf(text);
@@ -12,7 +14,8 @@ int ObjectLookup::find(const QStringList &names, const QString &text)
 
 QString ObjectLookup::notFound(const QString &text, const QString &file, int objects)
 {
-    return QStringLiteral("no object \"%1\" in \"%2\": give a name or a number from 1 to %3")
+    return QCoreApplication::translate(
+               "ObjectLookup", "no object \"%1\" in \"%2\": give a name or a number from 1 to %3")
         .arg(text, file)
         .arg(objects);
 }

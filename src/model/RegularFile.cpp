@@ -1,5 +1,8 @@
 #include "model/RegularFile.h"
 
+#include "model/PluralText.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -12,14 +15,14 @@ namespace {
 QString notAFile(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder, not a file");
+        return QCoreApplication::translate("RegularFile", "it is a folder, not a file");
     if (S_ISFIFO(mode))
-        return QStringLiteral("it is a FIFO, not a file");
+        return QCoreApplication::translate("RegularFile", "it is a FIFO, not a file");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a file");
+        return QCoreApplication::translate("RegularFile", "it is a device, not a file");
     if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("RegularFile", "it is a socket, not a file");
+    return QCoreApplication::translate("RegularFile", "it is not a regular file");
 }
 
 QString errnoProblem(int error)
@@ -27,14 +30,16 @@ QString errnoProblem(int error)
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("no such file");
+        return QCoreApplication::translate("RegularFile", "no such file");
     case EACCES:
     case EPERM:
-        return QStringLiteral("permission denied: the file cannot be read");
+        return QCoreApplication::translate("RegularFile",
+                                           "permission denied: the file cannot be read");
     case ELOOP:
-        return QStringLiteral("too many symbolic links");
+        return QCoreApplication::translate("RegularFile", "too many symbolic links");
     default:
-        return QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+        return QCoreApplication::translate("RegularFile", "the file cannot be read: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -43,7 +48,7 @@ QString errnoProblem(int error)
 int RegularFile::open(const QString &path, qint64 sizeLimit, qint64 *size, QString *problem)
 {
     if (path.isEmpty()) {
-        *problem = QStringLiteral("no file named");
+        *problem = QCoreApplication::translate("RegularFile", "no file named");
         return -1;
     }
     const QByteArray name = QFile::encodeName(path);
@@ -69,7 +74,8 @@ int RegularFile::open(const QString &path, qint64 sizeLimit, qint64 *size, QStri
     // A regular file never blocks; reads go on as usual.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (qint64(status.st_size) > sizeLimit) {
-        *problem = QStringLiteral("the file is larger than the %1 this viewer reads")
+        *problem = QCoreApplication::translate("RegularFile",
+                                               "the file is larger than the %1 this viewer reads")
                        .arg(sizeText(sizeLimit));
         ::close(fd);
         return -1;
@@ -80,7 +86,9 @@ int RegularFile::open(const QString &path, qint64 sizeLimit, qint64 *size, QStri
 
 QString RegularFile::sizeText(qint64 bytes)
 {
-    const char *const units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    const char *const units[] = {
+        nullptr, QT_TRANSLATE_NOOP("RegularFile", "KiB"), QT_TRANSLATE_NOOP("RegularFile", "MiB"),
+        QT_TRANSLATE_NOOP("RegularFile", "GiB"), QT_TRANSLATE_NOOP("RegularFile", "TiB")};
     int unit = 0;
     double value = double(bytes);
     while (value >= 1024 && unit < 4) {
@@ -88,7 +96,10 @@ QString RegularFile::sizeText(qint64 bytes)
         ++unit;
     }
     if (unit == 0)
-        return QStringLiteral("%1 %2").arg(bytes).arg(QLatin1String(bytes == 1 ? "byte" : "bytes"));
+        return PluralText::orEnglish(
+                   QCoreApplication::translate("RegularFile", "%1 byte(s)", nullptr, int(bytes)),
+                   int(bytes))
+            .arg(bytes);
     return QStringLiteral("%1 %2").arg(QString::number(value, 'g', value < 10 ? 2 : 4),
-                                      QLatin1String(units[unit]));
+                                       QCoreApplication::translate("RegularFile", units[unit]));
 }

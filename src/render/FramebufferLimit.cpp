@@ -1,5 +1,6 @@
 #include "render/FramebufferLimit.h"
 
+#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -65,11 +66,14 @@ QString FramebufferLimit::shortfall(const QSize &deviceSize, const QSurfaceForma
     QString problem;
     const int largest = largestSide(*context.functions());
     if (std::max(deviceSize.width(), deviceSize.height()) > largest)
-        problem = QStringLiteral("%1 device pixels are more than this OpenGL draws (%2 on a side)")
+        problem = QCoreApplication::translate(
+                      "FramebufferLimit",
+                      "%1 device pixels are more than this OpenGL draws (%2 on a side)")
                       .arg(sizeText(deviceSize))
                       .arg(largest);
     else if (!drawsAndResolves(*context.functions(), deviceSize, format))
-        problem = QStringLiteral("OpenGL could not make a framebuffer of %1 device pixels")
+        problem = QCoreApplication::translate(
+                      "FramebufferLimit", "OpenGL could not make a framebuffer of %1 device pixels")
                       .arg(sizeText(deviceSize));
     context.doneCurrent();
     return problem;

@@ -2,6 +2,7 @@
 
 #include "geometry/OutlineObject.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -171,11 +172,16 @@ QString PassViews::caption(View view, const OutlineStyle &style, bool ofModel)
     if (style.split) {
         switch (view) {
         case View::Stencil:
-            return QStringLiteral("2 · stencil buffer | screen-space mask");
+            //: Two views side by side, left of the bar the stencil method's.
+            return QCoreApplication::translate("PassViews",
+                                               "2 · stencil buffer | screen-space mask");
         case View::Outline:
-            return QStringLiteral("3 · outline shell | jump-flood distance");
+            return QCoreApplication::translate("PassViews",
+                                               "3 · outline shell | jump-flood distance");
         case View::Band:
-            return QStringLiteral("4 · each method's band, where the stencil is not 1");
+            //: The band: the outline's ring of pixels, before it is coloured.
+            return QCoreApplication::translate(
+                "PassViews", "4 · each method's band, where the stencil is not 1");
         default:
             break;
         }
@@ -186,13 +192,18 @@ QString PassViews::caption(View view, const OutlineStyle &style, bool ofModel)
         case View::Frame:
             if (style.split)
                 return QString();
-            return QStringLiteral("1 · screen-space outline, %1 px").arg(width);
+            //: The finished frame; %1 is the outline's width in pixels.
+            return QCoreApplication::translate("PassViews", "1 · screen-space outline, %1 px")
+                .arg(width);
         case View::Stencil:
-            return QStringLiteral("2 · screen-space mask: the silhouette white");
+            return QCoreApplication::translate("PassViews",
+                                               "2 · screen-space mask: the silhouette white");
         case View::Outline:
-            return QStringLiteral("3 · jump-flood distance: white beyond the band");
+            return QCoreApplication::translate("PassViews",
+                                               "3 · jump-flood distance: white beyond the band");
         case View::Band:
-            return QStringLiteral("4 · band: distance 0 to %1 px, where the stencil is not 1")
+            return QCoreApplication::translate(
+                       "PassViews", "4 · band: distance 0 to %1 px, where the stencil is not 1")
                 .arg(width);
         default:
             break;
@@ -202,24 +213,30 @@ QString PassViews::caption(View view, const OutlineStyle &style, bool ofModel)
     case View::Frame:
         break;
     case View::Stencil:
-        return QStringLiteral("2 · stencil buffer: 1 white, 0 black");
+        return QCoreApplication::translate("PassViews", "2 · stencil buffer: 1 white, 0 black");
     case View::Outline:
-        return QStringLiteral("3 · outline shell, no stencil test");
+        //: The shell: the object's enlarged copy whose rim shows as the outline.
+        return QCoreApplication::translate("PassViews", "3 · outline shell, no stencil test");
     case View::Band:
-        return QStringLiteral("4 · band: the shell where the stencil is not 1");
+        return QCoreApplication::translate("PassViews",
+                                           "4 · band: the shell where the stencil is not 1");
     case View::PickImage:
-        return ofModel ? QStringLiteral("5 · pick image: a colour per object")
-                       : QStringLiteral("5 · pick image: house red, tree green");
+        return ofModel
+                   ? QCoreApplication::translate("PassViews", "5 · pick image: a colour per object")
+                   : QCoreApplication::translate("PassViews",
+                                                 "5 · pick image: house red, tree green");
     case View::DistanceField:
-        return QStringLiteral("6 · labels as their distance field");
+        //: The labels' letters drawn as the signed distance field they are made from.
+        return QCoreApplication::translate("PassViews", "6 · labels as their distance field");
     }
     return QString();
 }
 
 std::array<QString, 2> PassViews::splitLabels(const OutlineStyle &style)
 {
-    return {QStringLiteral("stencil shell"),
-            QStringLiteral("screen-space, %1 px").arg(style.width)};
+    //: The labels either side of the split: the outline drawn by each method.
+    return {QCoreApplication::translate("PassViews", "stencil shell"),
+            QCoreApplication::translate("PassViews", "screen-space, %1 px").arg(style.width)};
 }
 
 QRect PassViews::captionArea(View view, const QRect &area, const OutlineStyle &style, bool ofModel)

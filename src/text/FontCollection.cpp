@@ -1,5 +1,6 @@
 #include "text/FontCollection.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <utility>
 
@@ -37,7 +38,8 @@ FontCollection::FontCollection() : useFontconfig(true)
 {
     if (FT_Init_FreeType(&freeType) != 0) {
         freeType = nullptr;
-        unreadable.append(QStringLiteral("FreeType could not start: no text can be drawn"));
+        unreadable.append(QCoreApplication::translate(
+            "FontCollection", "FreeType could not start: no text can be drawn"));
         qWarning().noquote() << unreadable.constLast();
     }
 }
@@ -51,7 +53,8 @@ FcConfig *FontCollection::systemFonts()
     fontconfigLoaded = true;
     fontconfig = FcInitLoadConfigAndFonts();
     if (!fontconfig) {
-        unreadable.append(QStringLiteral("fontconfig could not load its configuration"));
+        unreadable.append(QCoreApplication::translate(
+            "FontCollection", "fontconfig could not load its configuration"));
         qWarning().noquote() << unreadable.constLast();
     }
     return fontconfig;
@@ -61,7 +64,8 @@ FontCollection::FontCollection(const QStringList &files) : useFontconfig(false),
 {
     if (FT_Init_FreeType(&freeType) != 0) {
         freeType = nullptr;
-        unreadable.append(QStringLiteral("FreeType could not start: no text can be drawn"));
+        unreadable.append(QCoreApplication::translate(
+            "FontCollection", "FreeType could not start: no text can be drawn"));
         qWarning().noquote() << unreadable.constLast();
     }
 }
@@ -191,9 +195,10 @@ const FontFace *FontCollection::openFace(const QString &path, int index)
     if (freeType)
         face = FontFace::open(freeType, path, index, int(faces.size()), &error);
     else
-        error = QStringLiteral("FreeType could not start");
+        error = QCoreApplication::translate("FontCollection", "FreeType could not start");
     if (!face) {
-        unreadable.append(QStringLiteral("Font %1 skipped: %2").arg(path, error));
+        unreadable.append(
+            QCoreApplication::translate("FontCollection", "Font %1 skipped: %2").arg(path, error));
         qWarning().noquote() << unreadable.constLast();
         opened.insert(key, nullptr);
         return nullptr;
