@@ -45,7 +45,6 @@ test_packages=(
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     weston qtwayland5
     desktop-file-utils appstream dpkg-dev file lintian
-    qttools5-dev-tools
     "${test_font_packages[@]}"
 )
 

@@ -15,8 +15,7 @@ namespace {
 std::unique_ptr<QTranslator> installed(const QString &language)
 {
     auto translator = std::make_unique<QTranslator>();
-    const QString file =
-        QStringLiteral(VIEWER_CATALOGUES_DIR "/stencil-outlining_%1.qm").arg(language);
+    const QString file = QStringLiteral(":/translations/stencil-outlining_%1.qm").arg(language);
     if (!translator->load(file) || !QCoreApplication::installTranslator(translator.get()))
         return nullptr;
     return translator;

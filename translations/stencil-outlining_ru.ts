@@ -2,6 +2,170 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>BenchmarkRecord</name>
+    <message>
+        <source>CPU frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPU frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 frames</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 s, %3 frames per second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 s, %3 frames per second, on %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 draws every pass of a tile at once: the passes&apos; GPU times cannot be told apart</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BenchmarkRun</name>
+    <message>
+        <source>the record was cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Start showing &lt;view&gt;: frame, stencil, shell, band, pick or field, or its key, 1 to 6.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with &lt;object&gt; selected: house or tree, or in a model an object&apos;s name or number (from 1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write &lt;text&gt;, in any script, as the selected object&apos;s first label instead of its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the window &lt;W&gt;x&lt;H&gt; logical pixels large (each from 1 to %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outline the selected object with &lt;method&gt;: shell (the stencil shell), screen (screen-space, of constant width) or split (both, side by side).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make the screen-space outline &lt;pixels&gt; logical pixels wide (from %1 to %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draw one frame, write it to &lt;file&gt; in the image format its suffix names (PNG without one) and exit, with no window on the screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbit the camera for &lt;seconds&gt; (10 if left out) after a warm-up, drawing as fast as possible, then print frame and per-pass GPU times and exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With --benchmark, also write every frame&apos;s times to &lt;file&gt;, as JSON or, for a .csv name, CSV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speak &lt;language&gt; instead of the system&apos;s language: en (English), ru (Russian) or zh (Chinese).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows a house and a spruce tree under one light; the one you click gets an orange outline, drawn with the stencil buffer, and three lines of greeting text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A model to show instead of the house and the tree: glTF 2.0 (.gltf, .glb), OBJ, PLY, STL, FBX or COLLADA (.dae).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not text in this system&apos;s encoding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;: one model at a time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the model&apos;s file name is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--view takes frame, stencil, shell, band, pick, field or 1 to 6, not &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--lang takes en, ru or zh, not &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--size takes WxH with each side from 1 to %1, not &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--outline takes shell, screen or split, not &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--outline-width takes a whole number of pixels from %1 to %2, not &quot;%3&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--capture and --benchmark cannot run together</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--benchmark-output needs --benchmark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--capture needs a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--capture writes the image format its file&apos;s suffix names (%1, or PNG without a suffix), not &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--benchmark takes a number of seconds above 0 and up to %1, not &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--benchmark-output needs a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--select needs an object&apos;s name or number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--select takes house or tree, not &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 (try --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Console</name>
+    <message>
+        <source>the scene needs OpenGL 3.3 or newer, which this system does not offer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ControlsHelp</name>
     <message>
         <source>Window too small for help</source>
@@ -282,6 +446,36 @@
     <message>
         <source>Font %1 skipped: %2</source>
         <translation>Шрифт %1 пропущен: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FrameBenchmark</name>
+    <message>
+        <source>no frame could be timed: the OpenGL context offers no timer queries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only %1 of the %2 drawn in %3 s could be timed on the GPU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the benchmark passed its deadline of %1 s with %2 measured; a window that is minimised or hidden draws no frames</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrameCapture</name>
+    <message>
+        <source>cannot capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot capture: no memory for a picture of %1 × %2 device pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file took only part of the picture</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -580,6 +774,25 @@
     </message>
 </context>
 <context>
+    <name>OutputFile</name>
+    <message>
+        <source>it is a directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a socket</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a block device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PassViews</name>
     <message>
         <source>2 · stencil buffer | screen-space mask</source>
@@ -646,6 +859,112 @@
     <message>
         <source>screen-space, %1 px</source>
         <translation>экранный, %1 пкс</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtOptions</name>
+    <message>
+        <source>Activates the QML/JS debugger with a specified port. The value must be of format port:1234[,block]. &quot;block&quot; makes the application wait for a connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QPA plugin. See QGuiApplication documentation for available options for each plugin.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path to the platform plugins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Platform theme.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Additional plugins to load, can be specified multiple times.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window geometry for the main window, using the X11-syntax, like 100x100+50+50.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default window icon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title of the first window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sets the application&apos;s layout direction to Qt::RightToLeft (debugging helper).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restores the application from an earlier session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Widget style, such as fusion or windows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style sheet of the application&apos;s widgets.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prints how many widgets were left undestroyed at exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: the X server to connect to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: the same as -qwindowgeometry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: the same as -qwindowtitle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: the same as -qwindowicon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: the application&apos;s name in window-manager properties.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: the visual to use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: never grab the mouse or the keyboard (debugging helper).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X11: grab even while a debugger runs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loads the testability plugin.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -733,6 +1052,21 @@
     <message>
         <source>Open a model</source>
         <translation>Открыть модель</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>cannot open a window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot draw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot draw a window of %1x%2 here: %3</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

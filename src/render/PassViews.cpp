@@ -256,8 +256,11 @@ std::array<QRect, 2> PassViews::splitLabelAreas(const QRect &area, const Outline
     const QSize left = labelBoxSize(texts[0]);
     const QSize right = labelBoxSize(texts[1]);
     const int leftX = qMax(area.left() + captionMargin, divider - captionMargin - left.width());
+    // A left label held at the window's edge pushes the right one along:
+    // the two never cover each other, in any language.
     const int rightX =
-        qMin(divider + captionMargin, area.right() + 1 - captionMargin - right.width());
+        qMax(qMin(divider + captionMargin, area.right() + 1 - captionMargin - right.width()),
+             leftX + left.width() + captionMargin);
     return {QRect(QPoint(leftX, top), left),
             QRect(QPoint(qMax(area.left() + captionMargin, rightX), top), right)};
 }
