@@ -5,164 +5,164 @@
     <name>BenchmarkRecord</name>
     <message>
         <source>CPU frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Кадр на CPU</translation>
     </message>
     <message>
         <source>GPU frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Кадр на GPU</translation>
     </message>
     <message>
         <source>1 frame</source>
-        <translation type="unfinished"></translation>
+        <translation>1 кадр</translation>
     </message>
     <message>
         <source>%1 frames</source>
-        <translation type="unfinished"></translation>
+        <translation>кадров: %1</translation>
     </message>
     <message>
         <source>%1 in %2 s, %3 frames per second</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, время %2 с, %3 кадр/с</translation>
     </message>
     <message>
         <source>%1 in %2 s, %3 frames per second, on %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, время %2 с, %3 кадр/с, рендерер: %4</translation>
     </message>
     <message>
         <source>%1 draws every pass of a tile at once: the passes&apos; GPU times cannot be told apart</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 рисует все проходы тайла разом, поэтому время отдельных проходов на GPU не различить</translation>
     </message>
 </context>
 <context>
     <name>BenchmarkRun</name>
     <message>
         <source>the record was cut short</source>
-        <translation type="unfinished"></translation>
+        <translation>данные записаны не полностью</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
         <source>Start showing &lt;view&gt;: frame, stencil, shell, band, pick or field, or its key, 1 to 6.</source>
-        <translation type="unfinished"></translation>
+        <translation>При запуске показать вид &lt;view&gt;: frame, stencil, shell, band, pick или field — либо его клавишу, от 1 до 6.</translation>
     </message>
     <message>
         <source>Start with &lt;object&gt; selected: house or tree, or in a model an object&apos;s name or number (from 1).</source>
-        <translation type="unfinished"></translation>
+        <translation>При запуске выбрать объект &lt;object&gt;: house или tree, а в модели — имя или номер объекта (с 1).</translation>
     </message>
     <message>
         <source>Write &lt;text&gt;, in any script, as the selected object&apos;s first label instead of its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать &lt;text&gt; (в любой письменности) в первой подписи выбранного объекта вместо её собственного текста.</translation>
     </message>
     <message>
         <source>Open the window &lt;W&gt;x&lt;H&gt; logical pixels large (each from 1 to %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть окно размером &lt;W&gt;x&lt;H&gt; логических пикселей (каждая сторона от 1 до %1).</translation>
     </message>
     <message>
         <source>Outline the selected object with &lt;method&gt;: shell (the stencil shell), screen (screen-space, of constant width) or split (both, side by side).</source>
-        <translation type="unfinished"></translation>
+        <translation>Обвести выбранный объект методом &lt;method&gt;: shell (оболочка с трафаретом), screen (экранный контур постоянной ширины) или split (оба рядом, для сравнения).</translation>
     </message>
     <message>
         <source>Make the screen-space outline &lt;pixels&gt; logical pixels wide (from %1 to %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать ширину экранного контура в &lt;pixels&gt; логических пикселей (от %1 до %2).</translation>
     </message>
     <message>
         <source>Draw one frame, write it to &lt;file&gt; in the image format its suffix names (PNG without one) and exit, with no window on the screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Нарисовать один кадр, записать его в &lt;file&gt; в формате изображения, который задаёт расширение (без расширения — PNG), и выйти, не показывая окна на экране.</translation>
     </message>
     <message>
         <source>Orbit the camera for &lt;seconds&gt; (10 if left out) after a warm-up, drawing as fast as possible, then print frame and per-pass GPU times and exit.</source>
-        <translation type="unfinished"></translation>
+        <translation>После прогрева облетать сцену камерой &lt;seconds&gt; с (если не указано — 10), рисуя как можно быстрее, затем вывести время кадров и время каждого прохода на GPU и выйти.</translation>
     </message>
     <message>
         <source>With --benchmark, also write every frame&apos;s times to &lt;file&gt;, as JSON or, for a .csv name, CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>Вместе с --benchmark записать время каждого кадра ещё и в &lt;file&gt; — в JSON, а если имя оканчивается на .csv, то в CSV.</translation>
     </message>
     <message>
         <source>Speak &lt;language&gt; instead of the system&apos;s language: en (English), ru (Russian) or zh (Chinese).</source>
-        <translation type="unfinished"></translation>
+        <translation>Использовать язык &lt;language&gt; вместо системного: en (английский), ru (русский) или zh (китайский).</translation>
     </message>
     <message>
         <source>Shows a house and a spruce tree under one light; the one you click gets an orange outline, drawn with the stencil buffer, and three lines of greeting text.</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывает дом и ель под одним источником света; объект, по которому щёлкнули, получает оранжевый контур, нарисованный с помощью буфера трафарета, и три строки приветствия.</translation>
     </message>
     <message>
         <source>A model to show instead of the house and the tree: glTF 2.0 (.gltf, .glb), OBJ, PLY, STL, FBX or COLLADA (.dae).</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель, которую показать вместо дома и дерева: glTF 2.0 (.gltf, .glb), OBJ, PLY, STL, FBX или COLLADA (.dae).</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not text in this system&apos;s encoding</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» — не текст в кодировке этой системы</translation>
     </message>
     <message>
         <source>unexpected argument &quot;%1&quot;: one model at a time</source>
-        <translation type="unfinished"></translation>
+        <translation>лишний аргумент «%1»: можно указать только одну модель</translation>
     </message>
     <message>
         <source>the model&apos;s file name is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>пустое имя файла модели</translation>
     </message>
     <message>
         <source>--view takes frame, stencil, shell, band, pick, field or 1 to 6, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--view принимает frame, stencil, shell, band, pick, field или число от 1 до 6, а не «%1»</translation>
     </message>
     <message>
         <source>--lang takes en, ru or zh, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--lang принимает en, ru или zh, а не «%1»</translation>
     </message>
     <message>
         <source>--size takes WxH with each side from 1 to %1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--size принимает WxH, где каждая сторона от 1 до %1, а не «%2»</translation>
     </message>
     <message>
         <source>--outline takes shell, screen or split, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--outline принимает shell, screen или split, а не «%1»</translation>
     </message>
     <message>
         <source>--outline-width takes a whole number of pixels from %1 to %2, not &quot;%3&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--outline-width принимает целое число пикселей от %1 до %2, а не «%3»</translation>
     </message>
     <message>
         <source>--capture and --benchmark cannot run together</source>
-        <translation type="unfinished"></translation>
+        <translation>--capture и --benchmark нельзя использовать вместе</translation>
     </message>
     <message>
         <source>--benchmark-output needs --benchmark</source>
-        <translation type="unfinished"></translation>
+        <translation>--benchmark-output работает только вместе с --benchmark</translation>
     </message>
     <message>
         <source>--capture needs a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>для --capture нужно имя файла</translation>
     </message>
     <message>
         <source>--capture writes the image format its file&apos;s suffix names (%1, or PNG without a suffix), not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--capture пишет изображение в формате, который задаёт расширение файла (%1; без расширения — PNG), а у «%2» такого формата нет</translation>
     </message>
     <message>
         <source>--benchmark takes a number of seconds above 0 and up to %1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--benchmark принимает число секунд больше 0 и не больше %1, а не «%2»</translation>
     </message>
     <message>
         <source>--benchmark-output needs a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>для --benchmark-output нужно имя файла</translation>
     </message>
     <message>
         <source>--select needs an object&apos;s name or number</source>
-        <translation type="unfinished"></translation>
+        <translation>для --select нужно имя или номер объекта</translation>
     </message>
     <message>
         <source>--select takes house or tree, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--select принимает house или tree, а не «%1»</translation>
     </message>
     <message>
         <source>%1: %2 (try --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 (см. --help)</translation>
     </message>
 </context>
 <context>
     <name>Console</name>
     <message>
         <source>the scene needs OpenGL 3.3 or newer, which this system does not offer</source>
-        <translation type="unfinished"></translation>
+        <translation>для сцены нужен OpenGL 3.3 или новее, а эта система его не предоставляет</translation>
     </message>
 </context>
 <context>
@@ -452,30 +452,30 @@
     <name>FrameBenchmark</name>
     <message>
         <source>no frame could be timed: the OpenGL context offers no timer queries</source>
-        <translation type="unfinished"></translation>
+        <translation>не удалось замерить ни одного кадра: контекст OpenGL не поддерживает запросы таймера</translation>
     </message>
     <message>
         <source>only %1 of the %2 drawn in %3 s could be timed on the GPU</source>
-        <translation type="unfinished"></translation>
+        <translation>время на GPU удалось замерить лишь у %1 из отрисованных за %3 с (всего %2)</translation>
     </message>
     <message>
         <source>the benchmark passed its deadline of %1 s with %2 measured; a window that is minimised or hidden draws no frames</source>
-        <translation type="unfinished"></translation>
+        <translation>бенчмарк вышел за отведённые %1 с, не закончив замеры (%2); свёрнутое или скрытое окно не рисует кадров</translation>
     </message>
 </context>
 <context>
     <name>FrameCapture</name>
     <message>
         <source>cannot capture</source>
-        <translation type="unfinished"></translation>
+        <translation>не удаётся снять кадр</translation>
     </message>
     <message>
         <source>cannot capture: no memory for a picture of %1 × %2 device pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>не удаётся снять кадр: нет памяти для изображения %1 × %2 пикселей устройства</translation>
     </message>
     <message>
         <source>the file took only part of the picture</source>
-        <translation type="unfinished"></translation>
+        <translation>в файл записалась лишь часть изображения</translation>
     </message>
 </context>
 <context>
@@ -777,19 +777,19 @@
     <name>OutputFile</name>
     <message>
         <source>it is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>это каталог</translation>
     </message>
     <message>
         <source>it is a socket</source>
-        <translation type="unfinished"></translation>
+        <translation>это сокет</translation>
     </message>
     <message>
         <source>it is a block device</source>
-        <translation type="unfinished"></translation>
+        <translation>это блочное устройство</translation>
     </message>
     <message>
         <source>cannot write &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>не удаётся записать «%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -865,106 +865,106 @@
     <name>QCommandLineParser</name>
     <message>
         <source>Displays help on commandline options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать справку по параметрам командной строки.</translation>
     </message>
     <message>
         <source>Displays help including Qt specific options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать справку, включая параметры Qt.</translation>
     </message>
     <message>
         <source>Displays version information.</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать сведения о версии.</translation>
     </message>
 </context>
 <context>
     <name>QtOptions</name>
     <message>
         <source>Activates the QML/JS debugger with a specified port. The value must be of format port:1234[,block]. &quot;block&quot; makes the application wait for a connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Включает отладчик QML/JS на указанном порту. Значение задаётся в виде port:1234[,block]; с «block» приложение ждёт подключения отладчика.</translation>
     </message>
     <message>
         <source>QPA plugin. See QGuiApplication documentation for available options for each plugin.</source>
-        <translation type="unfinished"></translation>
+        <translation>Плагин QPA. Параметры каждого плагина описаны в документации QGuiApplication.</translation>
     </message>
     <message>
         <source>Path to the platform plugins.</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь к плагинам платформы.</translation>
     </message>
     <message>
         <source>Platform theme.</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема платформы.</translation>
     </message>
     <message>
         <source>Additional plugins to load, can be specified multiple times.</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительные плагины для загрузки; можно указывать несколько раз.</translation>
     </message>
     <message>
         <source>Window geometry for the main window, using the X11-syntax, like 100x100+50+50.</source>
-        <translation type="unfinished"></translation>
+        <translation>Геометрия главного окна в синтаксисе X11, например 100x100+50+50.</translation>
     </message>
     <message>
         <source>Default window icon.</source>
-        <translation type="unfinished"></translation>
+        <translation>Значок окон по умолчанию.</translation>
     </message>
     <message>
         <source>Title of the first window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Заголовок первого окна.</translation>
     </message>
     <message>
         <source>Sets the application&apos;s layout direction to Qt::RightToLeft (debugging helper).</source>
-        <translation type="unfinished"></translation>
+        <translation>Задаёт приложению направление компоновки Qt::RightToLeft (для отладки).</translation>
     </message>
     <message>
         <source>Restores the application from an earlier session.</source>
-        <translation type="unfinished"></translation>
+        <translation>Восстанавливает приложение из предыдущего сеанса.</translation>
     </message>
     <message>
         <source>Widget style, such as fusion or windows.</source>
-        <translation type="unfinished"></translation>
+        <translation>Стиль виджетов, например fusion или windows.</translation>
     </message>
     <message>
         <source>Style sheet of the application&apos;s widgets.</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица стилей для виджетов приложения.</translation>
     </message>
     <message>
         <source>Prints how many widgets were left undestroyed at exit.</source>
-        <translation type="unfinished"></translation>
+        <translation>При выходе выводит, сколько виджетов осталось неуничтоженными.</translation>
     </message>
     <message>
         <source>X11: the X server to connect to.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: X-сервер, к которому подключаться.</translation>
     </message>
     <message>
         <source>X11: the same as -qwindowgeometry.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: то же, что -qwindowgeometry.</translation>
     </message>
     <message>
         <source>X11: the same as -qwindowtitle.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: то же, что -qwindowtitle.</translation>
     </message>
     <message>
         <source>X11: the same as -qwindowicon.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: то же, что -qwindowicon.</translation>
     </message>
     <message>
         <source>X11: the application&apos;s name in window-manager properties.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: имя приложения в свойствах для оконного менеджера.</translation>
     </message>
     <message>
         <source>X11: the visual to use.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: используемый визуальный тип (visual).</translation>
     </message>
     <message>
         <source>X11: never grab the mouse or the keyboard (debugging helper).</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: никогда не захватывать мышь и клавиатуру (для отладки).</translation>
     </message>
     <message>
         <source>X11: grab even while a debugger runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11: захватывать, даже когда запущен отладчик.</translation>
     </message>
     <message>
         <source>Loads the testability plugin.</source>
-        <translation type="unfinished"></translation>
+        <translation>Загружает плагин testability.</translation>
     </message>
 </context>
 <context>
@@ -1058,15 +1058,15 @@
     <name>main</name>
     <message>
         <source>cannot open a window</source>
-        <translation type="unfinished"></translation>
+        <translation>не удаётся открыть окно</translation>
     </message>
     <message>
         <source>cannot draw</source>
-        <translation type="unfinished"></translation>
+        <translation>отрисовка невозможна</translation>
     </message>
     <message>
         <source>cannot draw a window of %1x%2 here: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>окно %1x%2 в этой системе отрисовать не удаётся: %3</translation>
     </message>
 </context>
 </TS>

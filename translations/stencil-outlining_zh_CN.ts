@@ -5,164 +5,164 @@
     <name>BenchmarkRecord</name>
     <message>
         <source>CPU frame</source>
-        <translation type="unfinished"></translation>
+        <translation>CPU 整帧</translation>
     </message>
     <message>
         <source>GPU frame</source>
-        <translation type="unfinished"></translation>
+        <translation>GPU 整帧</translation>
     </message>
     <message>
         <source>1 frame</source>
-        <translation type="unfinished"></translation>
+        <translation>1 帧</translation>
     </message>
     <message>
         <source>%1 frames</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 帧</translation>
     </message>
     <message>
         <source>%1 in %2 s, %3 frames per second</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 秒绘制 %1，每秒 %3 帧</translation>
     </message>
     <message>
         <source>%1 in %2 s, %3 frames per second, on %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 秒绘制 %1，每秒 %3 帧，渲染器：%4</translation>
     </message>
     <message>
         <source>%1 draws every pass of a tile at once: the passes&apos; GPU times cannot be told apart</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 会一次性绘制一个图块的全部渲染通道，因此无法区分各通道的 GPU 耗时</translation>
     </message>
 </context>
 <context>
     <name>BenchmarkRun</name>
     <message>
         <source>the record was cut short</source>
-        <translation type="unfinished"></translation>
+        <translation>记录未能完整写入</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
         <source>Start showing &lt;view&gt;: frame, stencil, shell, band, pick or field, or its key, 1 to 6.</source>
-        <translation type="unfinished"></translation>
+        <translation>启动时显示视图 &lt;view&gt;：frame、stencil、shell、band、pick 或 field，也可用对应的按键 1 至 6。</translation>
     </message>
     <message>
         <source>Start with &lt;object&gt; selected: house or tree, or in a model an object&apos;s name or number (from 1).</source>
-        <translation type="unfinished"></translation>
+        <translation>启动时选中对象 &lt;object&gt;：house 或 tree；对于模型，则为对象的名称或编号（从 1 开始）。</translation>
     </message>
     <message>
         <source>Write &lt;text&gt;, in any script, as the selected object&apos;s first label instead of its own.</source>
-        <translation type="unfinished"></translation>
+        <translation>用 &lt;text&gt; 替换所选对象的第一个标签，可使用任何文字书写。</translation>
     </message>
     <message>
         <source>Open the window &lt;W&gt;x&lt;H&gt; logical pixels large (each from 1 to %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>以 &lt;W&gt;x&lt;H&gt; 逻辑像素的大小打开窗口（每边 1 至 %1）。</translation>
     </message>
     <message>
         <source>Outline the selected object with &lt;method&gt;: shell (the stencil shell), screen (screen-space, of constant width) or split (both, side by side).</source>
-        <translation type="unfinished"></translation>
+        <translation>用 &lt;method&gt; 方式为所选对象描边：shell（模板外壳）、screen（屏幕空间，宽度恒定）或 split（两种方式并排对比）。</translation>
     </message>
     <message>
         <source>Make the screen-space outline &lt;pixels&gt; logical pixels wide (from %1 to %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>将屏幕空间轮廓的宽度设为 &lt;pixels&gt; 逻辑像素（%1 至 %2）。</translation>
     </message>
     <message>
         <source>Draw one frame, write it to &lt;file&gt; in the image format its suffix names (PNG without one) and exit, with no window on the screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>绘制一帧，按 &lt;file&gt; 的后缀所指的图像格式（无后缀时为 PNG）写入该文件后退出，全程不在屏幕上显示窗口。</translation>
     </message>
     <message>
         <source>Orbit the camera for &lt;seconds&gt; (10 if left out) after a warm-up, drawing as fast as possible, then print frame and per-pass GPU times and exit.</source>
-        <translation type="unfinished"></translation>
+        <translation>预热后让相机环绕 &lt;seconds&gt; 秒（省略时为 10 秒）并尽可能快地绘制，然后输出帧耗时和各渲染通道的 GPU 耗时并退出。</translation>
     </message>
     <message>
         <source>With --benchmark, also write every frame&apos;s times to &lt;file&gt;, as JSON or, for a .csv name, CSV.</source>
-        <translation type="unfinished"></translation>
+        <translation>与 --benchmark 一起使用时，另将每一帧的耗时写入 &lt;file&gt;：默认为 JSON，文件名以 .csv 结尾时为 CSV。</translation>
     </message>
     <message>
         <source>Speak &lt;language&gt; instead of the system&apos;s language: en (English), ru (Russian) or zh (Chinese).</source>
-        <translation type="unfinished"></translation>
+        <translation>使用 &lt;language&gt; 语言，而非系统语言：en（英语）、ru（俄语）或 zh（中文）。</translation>
     </message>
     <message>
         <source>Shows a house and a spruce tree under one light; the one you click gets an orange outline, drawn with the stencil buffer, and three lines of greeting text.</source>
-        <translation type="unfinished"></translation>
+        <translation>在同一光源下显示一座房子和一棵云杉；单击其中之一，它就会显示用模板缓冲区绘制的橙色轮廓和三行问候文字。</translation>
     </message>
     <message>
         <source>A model to show instead of the house and the tree: glTF 2.0 (.gltf, .glb), OBJ, PLY, STL, FBX or COLLADA (.dae).</source>
-        <translation type="unfinished"></translation>
+        <translation>代替房子和树显示的模型：glTF 2.0（.gltf、.glb）、OBJ、PLY、STL、FBX 或 COLLADA（.dae）。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not text in this system&apos;s encoding</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1”不是本系统编码下的文本</translation>
     </message>
     <message>
         <source>unexpected argument &quot;%1&quot;: one model at a time</source>
-        <translation type="unfinished"></translation>
+        <translation>多余的参数“%1”：一次只能打开一个模型</translation>
     </message>
     <message>
         <source>the model&apos;s file name is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>模型文件名为空</translation>
     </message>
     <message>
         <source>--view takes frame, stencil, shell, band, pick, field or 1 to 6, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--view 的取值应为 frame、stencil、shell、band、pick、field 或 1 至 6，而不是“%1”</translation>
     </message>
     <message>
         <source>--lang takes en, ru or zh, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--lang 的取值应为 en、ru 或 zh，而不是“%1”</translation>
     </message>
     <message>
         <source>--size takes WxH with each side from 1 to %1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--size 的取值应为 WxH，每边 1 至 %1，而不是“%2”</translation>
     </message>
     <message>
         <source>--outline takes shell, screen or split, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--outline 的取值应为 shell、screen 或 split，而不是“%1”</translation>
     </message>
     <message>
         <source>--outline-width takes a whole number of pixels from %1 to %2, not &quot;%3&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--outline-width 的取值应为 %1 至 %2 之间的整数像素，而不是“%3”</translation>
     </message>
     <message>
         <source>--capture and --benchmark cannot run together</source>
-        <translation type="unfinished"></translation>
+        <translation>--capture 和 --benchmark 不能同时使用</translation>
     </message>
     <message>
         <source>--benchmark-output needs --benchmark</source>
-        <translation type="unfinished"></translation>
+        <translation>--benchmark-output 需要与 --benchmark 一起使用</translation>
     </message>
     <message>
         <source>--capture needs a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>--capture 需要一个文件名</translation>
     </message>
     <message>
         <source>--capture writes the image format its file&apos;s suffix names (%1, or PNG without a suffix), not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--capture 按文件后缀确定图像格式（%1，无后缀时为 PNG），“%2”的后缀不在其中</translation>
     </message>
     <message>
         <source>--benchmark takes a number of seconds above 0 and up to %1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--benchmark 的取值应为大于 0 且不超过 %1 的秒数，而不是“%2”</translation>
     </message>
     <message>
         <source>--benchmark-output needs a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>--benchmark-output 需要一个文件名</translation>
     </message>
     <message>
         <source>--select needs an object&apos;s name or number</source>
-        <translation type="unfinished"></translation>
+        <translation>--select 需要对象的名称或编号</translation>
     </message>
     <message>
         <source>--select takes house or tree, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--select 的取值应为 house 或 tree，而不是“%1”</translation>
     </message>
     <message>
         <source>%1: %2 (try --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：%2（请尝试 --help）</translation>
     </message>
 </context>
 <context>
     <name>Console</name>
     <message>
         <source>the scene needs OpenGL 3.3 or newer, which this system does not offer</source>
-        <translation type="unfinished"></translation>
+        <translation>场景需要 OpenGL 3.3 或更高版本，但本系统不提供</translation>
     </message>
 </context>
 <context>
@@ -452,30 +452,30 @@
     <name>FrameBenchmark</name>
     <message>
         <source>no frame could be timed: the OpenGL context offers no timer queries</source>
-        <translation type="unfinished"></translation>
+        <translation>无法为任何一帧计时：该 OpenGL 上下文不支持计时器查询</translation>
     </message>
     <message>
         <source>only %1 of the %2 drawn in %3 s could be timed on the GPU</source>
-        <translation type="unfinished"></translation>
+        <translation>%3 秒内绘制了 %2，其中只有 %1 帧能在 GPU 上计时</translation>
     </message>
     <message>
         <source>the benchmark passed its deadline of %1 s with %2 measured; a window that is minimised or hidden draws no frames</source>
-        <translation type="unfinished"></translation>
+        <translation>基准测试超出了 %1 秒的时限，仅测得 %2；最小化或隐藏的窗口不会绘制任何帧</translation>
     </message>
 </context>
 <context>
     <name>FrameCapture</name>
     <message>
         <source>cannot capture</source>
-        <translation type="unfinished"></translation>
+        <translation>无法截取帧</translation>
     </message>
     <message>
         <source>cannot capture: no memory for a picture of %1 × %2 device pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>无法截取帧：内存不足，无法容纳 %1 × %2 设备像素的图像</translation>
     </message>
     <message>
         <source>the file took only part of the picture</source>
-        <translation type="unfinished"></translation>
+        <translation>文件只写入了部分图像</translation>
     </message>
 </context>
 <context>
@@ -775,19 +775,19 @@
     <name>OutputFile</name>
     <message>
         <source>it is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>这是一个目录</translation>
     </message>
     <message>
         <source>it is a socket</source>
-        <translation type="unfinished"></translation>
+        <translation>这是套接字</translation>
     </message>
     <message>
         <source>it is a block device</source>
-        <translation type="unfinished"></translation>
+        <translation>这是块设备</translation>
     </message>
     <message>
         <source>cannot write &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入“%1”：%2</translation>
     </message>
 </context>
 <context>
@@ -863,106 +863,106 @@
     <name>QCommandLineParser</name>
     <message>
         <source>Displays help on commandline options.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示命令行选项的帮助。</translation>
     </message>
     <message>
         <source>Displays help including Qt specific options.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示帮助，包括 Qt 特有的选项。</translation>
     </message>
     <message>
         <source>Displays version information.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示版本信息。</translation>
     </message>
 </context>
 <context>
     <name>QtOptions</name>
     <message>
         <source>Activates the QML/JS debugger with a specified port. The value must be of format port:1234[,block]. &quot;block&quot; makes the application wait for a connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>在指定端口上启用 QML/JS 调试器。取值格式必须为 port:1234[,block]；加上“block”时应用程序会等待调试器连接。</translation>
     </message>
     <message>
         <source>QPA plugin. See QGuiApplication documentation for available options for each plugin.</source>
-        <translation type="unfinished"></translation>
+        <translation>QPA 插件。各插件可用的选项请参阅 QGuiApplication 文档。</translation>
     </message>
     <message>
         <source>Path to the platform plugins.</source>
-        <translation type="unfinished"></translation>
+        <translation>平台插件的路径。</translation>
     </message>
     <message>
         <source>Platform theme.</source>
-        <translation type="unfinished"></translation>
+        <translation>平台主题。</translation>
     </message>
     <message>
         <source>Additional plugins to load, can be specified multiple times.</source>
-        <translation type="unfinished"></translation>
+        <translation>要额外加载的插件，可多次指定。</translation>
     </message>
     <message>
         <source>Window geometry for the main window, using the X11-syntax, like 100x100+50+50.</source>
-        <translation type="unfinished"></translation>
+        <translation>主窗口的几何尺寸，使用 X11 语法，例如 100x100+50+50。</translation>
     </message>
     <message>
         <source>Default window icon.</source>
-        <translation type="unfinished"></translation>
+        <translation>默认窗口图标。</translation>
     </message>
     <message>
         <source>Title of the first window.</source>
-        <translation type="unfinished"></translation>
+        <translation>第一个窗口的标题。</translation>
     </message>
     <message>
         <source>Sets the application&apos;s layout direction to Qt::RightToLeft (debugging helper).</source>
-        <translation type="unfinished"></translation>
+        <translation>将应用程序的布局方向设为 Qt::RightToLeft（调试用）。</translation>
     </message>
     <message>
         <source>Restores the application from an earlier session.</source>
-        <translation type="unfinished"></translation>
+        <translation>从先前的会话恢复应用程序。</translation>
     </message>
     <message>
         <source>Widget style, such as fusion or windows.</source>
-        <translation type="unfinished"></translation>
+        <translation>部件样式，例如 fusion 或 windows。</translation>
     </message>
     <message>
         <source>Style sheet of the application&apos;s widgets.</source>
-        <translation type="unfinished"></translation>
+        <translation>应用程序部件的样式表。</translation>
     </message>
     <message>
         <source>Prints how many widgets were left undestroyed at exit.</source>
-        <translation type="unfinished"></translation>
+        <translation>退出时输出有多少部件未被销毁。</translation>
     </message>
     <message>
         <source>X11: the X server to connect to.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：要连接的 X 服务器。</translation>
     </message>
     <message>
         <source>X11: the same as -qwindowgeometry.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：等同于 -qwindowgeometry。</translation>
     </message>
     <message>
         <source>X11: the same as -qwindowtitle.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：等同于 -qwindowtitle。</translation>
     </message>
     <message>
         <source>X11: the same as -qwindowicon.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：等同于 -qwindowicon。</translation>
     </message>
     <message>
         <source>X11: the application&apos;s name in window-manager properties.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：窗口管理器属性中的应用程序名称。</translation>
     </message>
     <message>
         <source>X11: the visual to use.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：要使用的 visual（视觉类型）。</translation>
     </message>
     <message>
         <source>X11: never grab the mouse or the keyboard (debugging helper).</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：从不独占鼠标或键盘（调试用）。</translation>
     </message>
     <message>
         <source>X11: grab even while a debugger runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>X11：即使调试器正在运行也照常独占。</translation>
     </message>
     <message>
         <source>Loads the testability plugin.</source>
-        <translation type="unfinished"></translation>
+        <translation>加载 testability 插件。</translation>
     </message>
 </context>
 <context>
@@ -1054,15 +1054,15 @@
     <name>main</name>
     <message>
         <source>cannot open a window</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开窗口</translation>
     </message>
     <message>
         <source>cannot draw</source>
-        <translation type="unfinished"></translation>
+        <translation>无法绘制</translation>
     </message>
     <message>
         <source>cannot draw a window of %1x%2 here: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>此环境下无法绘制 %1x%2 的窗口：%3</translation>
     </message>
 </context>
 </TS>
