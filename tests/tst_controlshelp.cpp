@@ -102,7 +102,7 @@ QString miscut(const QStringList &lines, const QString &text)
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     int at = 0;
     for (const QString &line : lines) {
-        if (line.isEmpty() || !text.midRef(at).startsWith(line))
+        if (line.isEmpty() || !text.mid(at).startsWith(line))
             return QStringLiteral("\"%1\" is not the next part of \"%2\"").arg(line, text);
         at += line.size();
         while (at < text.size() && text[at].isSpace())
