@@ -1,3 +1,4 @@
+#include "app/InterfaceLanguage.h"
 #include "model/ImportProcess.h"
 
 #include <QRegularExpression>
@@ -88,6 +89,7 @@ private slots:
     void importNowTakesAnAnswerThatCameMeanwhile();
     void brokenFilesFailWithOneLine_data();
     void brokenFilesFailWithOneLine();
+    void theChildSpeaksTheViewersLanguage();
     void filesRefusedWithoutAChild_data();
     void filesRefusedWithoutAChild();
     void memoryLimitEndsTheImport();
@@ -100,6 +102,8 @@ private slots:
 
 private:
     QString write(const QString &name, const QByteArray &content);
+    // The file's import to its end; null, with the line, for a failure.
+    bool import(const QString &path, QString *error);
     std::unique_ptr<ImportProcess> makeImport(int wallSeconds = 60, int memoryMiB = 1024);
     // Stops the child at once, before it can answer.
     qint64 stopChild(const ImportProcess &import);
@@ -119,6 +123,11 @@ QString ImportProcessTest::write(const QString &name, const QByteArray &content)
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qFatal("cannot write the fixture %s", qPrintable(file.fileName()));
     return file.fileName();
+}
+
+bool ImportProcessTest::import(const QString &path, QString *error)
+{
+    return makeImport()->importNow(path, error) != nullptr;
 }
 
 std::unique_ptr<ImportProcess> ImportProcessTest::makeImport(int wallSeconds, int memoryMiB)
@@ -256,6 +265,26 @@ void ImportProcessTest::brokenFilesFailWithOneLine()
     QVERIFY2(!line.contains(QLatin1Char('\n')), qPrintable(line));
     QVERIFY2(!line.contains(QLatin1String("crashed")) && !line.contains(QLatin1String("broken")),
              qPrintable(line));
+}
+
+// The child's own line, that no reader takes the file, comes in the
+// language the viewer speaks, --lang's as much as the system's.
+void ImportProcessTest::theChildSpeaksTheViewersLanguage()
+{
+    const char *source =
+        "not a model this viewer reads: it reads glTF 2.0, OBJ, PLY, STL, FBX and COLLADA";
+    const QString path = write(QStringLiteral("noise.ply"), randomBytes(4096));
+    QString expected;
+    QString error;
+    {
+        InterfaceLanguage russian(InterfaceLanguage::Language::Russian);
+        russian.install();
+        expected = QCoreApplication::translate("ModelSniffer", source);
+        QVERIFY(!import(path, &error));
+    }
+    qputenv("LANGUAGE", "en");
+    QVERIFY2(expected != QLatin1String(source), "no Russian catalogue");
+    QVERIFY2(error.endsWith(QStringLiteral(": ") + expected), qPrintable(error));
 }
 
 void ImportProcessTest::filesRefusedWithoutAChild_data()

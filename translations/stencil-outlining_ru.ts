@@ -12,14 +12,6 @@
         <translation>Кадр на GPU</translation>
     </message>
     <message>
-        <source>1 frame</source>
-        <translation>1 кадр</translation>
-    </message>
-    <message>
-        <source>%1 frames</source>
-        <translation>кадров: %1</translation>
-    </message>
-    <message>
         <source>%1 in %2 s, %3 frames per second</source>
         <translation>%1, время %2 с, %3 кадр/с</translation>
     </message>
@@ -30,6 +22,14 @@
     <message>
         <source>%1 draws every pass of a tile at once: the passes&apos; GPU times cannot be told apart</source>
         <translation>%1 рисует все проходы тайла разом, поэтому время отдельных проходов на GPU не различить</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s)</source>
+        <translation>
+            <numerusform>%n кадр</numerusform>
+            <numerusform>%n кадра</numerusform>
+            <numerusform>%n кадров</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>only %1 of the %2 drawn in %3 s could be timed on the GPU</source>
-        <translation>время на GPU удалось замерить лишь у %1 из отрисованных за %3 с (всего %2)</translation>
+        <translation>время на GPU удалось замерить не у всех кадров: %1 из %2 за %3 с</translation>
     </message>
     <message>
         <source>the benchmark passed its deadline of %1 s with %2 measured; a window that is minimised or hidden draws no frames</source>

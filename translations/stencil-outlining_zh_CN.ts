@@ -12,14 +12,6 @@
         <translation>GPU 整帧</translation>
     </message>
     <message>
-        <source>1 frame</source>
-        <translation>1 帧</translation>
-    </message>
-    <message>
-        <source>%1 frames</source>
-        <translation>%1 帧</translation>
-    </message>
-    <message>
         <source>%1 in %2 s, %3 frames per second</source>
         <translation>%2 秒绘制 %1，每秒 %3 帧</translation>
     </message>
@@ -30,6 +22,12 @@
     <message>
         <source>%1 draws every pass of a tile at once: the passes&apos; GPU times cannot be told apart</source>
         <translation>%1 会一次性绘制一个图块的全部渲染通道，因此无法区分各通道的 GPU 耗时</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s)</source>
+        <translation>
+            <numerusform>%n 帧</numerusform>
+        </translation>
     </message>
 </context>
 <context>

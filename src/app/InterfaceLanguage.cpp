@@ -92,7 +92,7 @@ QString InterfaceLanguage::fileSuffix(Language language)
     return QString();
 }
 
-InterfaceLanguage::InterfaceLanguage(Language language)
+InterfaceLanguage::InterfaceLanguage(Language language) : language(language)
 {
     const QString suffix = fileSuffix(language);
     if (suffix.isEmpty())
@@ -110,6 +110,10 @@ void InterfaceLanguage::install()
     for (QTranslator *translator : {&qt, &own})
         if (!translator->isEmpty())
             QCoreApplication::installTranslator(translator);
+    // The import's child takes the language from LANGUAGE, as Qt reads the
+    // system's first, and so speaks what --lang chose too.
+    const QString suffix = fileSuffix(language);
+    qputenv("LANGUAGE", suffix.isEmpty() ? QByteArray("en") : suffix.toLatin1());
 }
 
 QString InterfaceLanguage::translated(const char *context, const char *source) const

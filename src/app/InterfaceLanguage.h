@@ -49,6 +49,7 @@ private:
     // The suffix of the translation files: "ru", "zh_CN"; empty for English.
     static QString fileSuffix(Language language);
 
+    Language language;
     QTranslator own;
     QTranslator qt;
 };

@@ -115,6 +115,16 @@ bool fitsTheDriver(const Widget &widget, const QSize &size)
     return false;
 }
 
+// The child speaks the viewer's language, which the viewer hands on in
+// LANGUAGE: its lines are the viewer's messages.
+int runImportWorker(int &argc, char *argv[])
+{
+    const QCoreApplication application(argc, argv);
+    InterfaceLanguage language(InterfaceLanguage::ofSystem(QLocale::system().uiLanguages()));
+    language.install();
+    return ImportWorker::run(argv[2]);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -122,7 +132,7 @@ int main(int argc, char *argv[])
     // The child that reads a model file for the viewer: no command line of
     // the user's, no application object, nothing of Qt's options.
     if (argc == 3 && std::strcmp(argv[1], ImportWorker::argument) == 0)
-        return ImportWorker::run(argv[2]);
+        return runImportWorker(argc, argv);
 
     describeApplication();
     InterfaceLanguage language(chosenLanguage(argc, argv));

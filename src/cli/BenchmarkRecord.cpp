@@ -1,5 +1,7 @@
 #include "cli/BenchmarkRecord.h"
 
+#include "model/PluralText.h"
+
 #include <QCoreApplication>
 
 #include <QFileDevice>
@@ -189,8 +191,8 @@ bool writeWhole(QIODevice &device, const QByteArray &text)
 
 QString BenchmarkRecord::framesText(int count)
 {
-    return count == 1 ? QCoreApplication::translate("BenchmarkRecord", "1 frame")
-                      : QCoreApplication::translate("BenchmarkRecord", "%1 frames").arg(count);
+    return PluralText::orEnglish(
+        QCoreApplication::translate("BenchmarkRecord", "%n frame(s)", nullptr, count), count);
 }
 
 QString BenchmarkRecord::passName(Pass pass)
