@@ -805,6 +805,8 @@ QVector<Row> translated(std::initializer_list<RowSource> sources)
     return rows;
 }
 
+// The rows as the smallest windows show them: every wrapped line of a long
+// effect costs a line of the few a small window has.
 QVector<Row> withShortEffects(QVector<Row> rows)
 {
     for (Row &row : rows)
@@ -968,6 +970,7 @@ ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect
 void ControlsHelp::paint(QPainter &painter, const QRect &area, const QVector<QRect> &keepClear)
 {
     const Qt::LayoutDirection direction = painter.layoutDirection();
+    // A change of language since the last frame lays the table out anew.
     QVector<Row> shownRows = rows();
     if (!placed || shownRows != placedRows || area != placedArea || keepClear != placedClear ||
         direction != placedDirection) {
