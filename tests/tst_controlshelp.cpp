@@ -2,9 +2,12 @@
 // out whole, each row once and in order under its device's heading, inside
 // the window, off the caption and the split's labels,
 // without overlap and at a legible size, and painted where the layout says;
-// a window too small for that shows one note instead.
+// the short effects only where the full ones fit nowhere, and a window too
+// small for either shows one note instead.
+#include "TestFonts.h"
 #include "TranslatedHelpRows.h"
 #include "app/ControlsHelp.h"
+#include "app/InterfaceLanguage.h"
 #include "render/PassViews.h"
 
 #include <QFontMetrics>
@@ -19,9 +22,10 @@ using Layout = ControlsHelp::Layout;
 using Role = ControlsHelp::Role;
 using Text = ControlsHelp::Text;
 using Rows = QVector<ControlsHelp::Row>;
+using Language = InterfaceLanguage::Language;
 
 // The rows of one language: the built-in English ones or a translation's.
-const Rows &rowsIn(const QString &language)
+Rows rowsIn(const QString &language)
 {
     if (language == "ru")
         return russianHelpRows();
@@ -269,14 +273,21 @@ bool isDark(QRgb pixel)
     return qGray(pixel) < 64;
 }
 
-QImage painted(const QSize &window, qreal ratio, const QVector<QRect> &keepClear)
+QImage painted(ControlsHelp &help, const QSize &window, qreal ratio,
+               const QVector<QRect> &keepClear)
 {
     QImage image(window * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(sceneGrey, sceneGrey, sceneGrey));
     QPainter painter(&image);
-    ControlsHelp().paint(painter, QRect(QPoint(), window), keepClear);
+    help.paint(painter, QRect(QPoint(), window), keepClear);
     return image;
+}
+
+QImage painted(const QSize &window, qreal ratio, const QVector<QRect> &keepClear)
+{
+    ControlsHelp help;
+    return painted(help, window, ratio, keepClear);
 }
 
 const QVector<QSize> tableWindows = {{300, 300}, {340, 280}, {640, 400},
@@ -297,6 +308,11 @@ const QVector<QSize> translatedSplitTableWindows = {{640, 400}, {512, 512}};
 // longer Russian a larger one.
 const QSize smallestChineseWindow(300, 250);
 const QSize smallestRussianWindow(400, 300);
+// The smallest window with the caption where the English table and every
+// catalogue's fit, with the short effects; the translations' rows' shorter
+// effects fit one as small, the longer Russian inputs one a little wider.
+const QSize smallestWindow(300, 250);
+const QSize smallestShortRussianWindow(320, 250);
 
 void addWindowColumns()
 {
@@ -333,17 +349,41 @@ QString misshapenTable(const Layout &layout, const Rows &rows)
     if (!misfiled.isEmpty())
         return misfiled;
     for (int row = 0; row < rows.size(); ++row) {
+        const QString &effect = layout.shortEffects ? rows[row].shortEffect : rows[row].effect;
         const QString cut = miscut(linesOf(layout, Role::Input, row), rows[row].input) +
-                            miscut(linesOf(layout, Role::Effect, row), rows[row].effect);
+                            miscut(linesOf(layout, Role::Effect, row), effect);
         if (!cut.isEmpty())
             return cut;
     }
     return QString();
 }
 
+// The whole table of `rows`, legible and in place: the first fault, or an
+// empty string.
+QString faultOfTable(const Layout &layout, const Rows &rows, const QRect &area,
+                     const QVector<QRect> &keepClear)
+{
+    if (qMin(layout.font.pixelSize(), layout.headingFont.pixelSize()) <
+        ControlsHelp::legiblePixelSize)
+        return "illegibly small";
+    const QString misshapen = misshapenTable(layout, rows);
+    return misshapen.isEmpty() ? misplacedLine(layout, area, keepClear) : misshapen;
+}
+
+// Whether the full effects of `rows` fit nowhere in `area`: laid out with
+// no shorter effects to fall back on, they leave only the note.
+bool fullEffectsFitNowhere(const QRect &area, const QVector<QRect> &keepClear, Rows rows)
+{
+    for (ControlsHelp::Row &row : rows)
+        row.shortEffect = row.effect;
+    const Layout layout = ControlsHelp::layout(area, keepClear, rows, Qt::LeftToRight);
+    return layout.texts.size() == 1 && layout.texts.first().role == Role::Note;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Labels)
+Q_DECLARE_METATYPE(Language)
 
 class ControlsHelpTest : public QObject
 {
@@ -352,10 +392,13 @@ class ControlsHelpTest : public QObject
 private slots:
     void laysOutTheWholeTable_data();
     void laysOutTheWholeTable();
+    void laysOutEachCataloguesTable_data();
+    void laysOutEachCataloguesTable();
     void tooSmallWindowShowsOneNote_data();
     void tooSmallWindowShowsOneNote();
     void paintsEveryLineOnItsPanel_data();
     void paintsEveryLineOnItsPanel();
+    void paintsInTheLanguageInstalled();
     void mirrorsRightToLeft_data();
     void mirrorsRightToLeft();
 };
@@ -371,6 +414,9 @@ void ControlsHelpTest::laysOutTheWholeTable_data()
     }
     addWindowRows({smallestChineseWindow}, {1}, {Labels::Caption}, "zh");
     addWindowRows({smallestRussianWindow}, {1}, {Labels::Caption}, "ru");
+    for (const QString language : {"en", "zh"})
+        addWindowRows({smallestWindow}, {1}, {Labels::Caption}, language);
+    addWindowRows({smallestShortRussianWindow}, {1}, {Labels::Caption}, "ru");
 }
 
 void ControlsHelpTest::laysOutTheWholeTable()
@@ -383,12 +429,58 @@ void ControlsHelpTest::laysOutTheWholeTable()
     const Rows &rows = rowsIn(language);
     const Layout layout = ControlsHelp::layout(area, keepClear, rows, Qt::LeftToRight);
 
-    const QString misshapen = misshapenTable(layout, rows);
-    QVERIFY2(misshapen.isEmpty(), qPrintable(misshapen));
-    QVERIFY(layout.font.pixelSize() >= ControlsHelp::legiblePixelSize);
-    QVERIFY(layout.headingFont.pixelSize() >= ControlsHelp::legiblePixelSize);
-    const QString misplaced = misplacedLine(layout, area, keepClear);
-    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+    const QString fault = faultOfTable(layout, rows, area, keepClear);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(layout.shortEffects, fullEffectsFitNowhere(area, keepClear, rows));
+}
+
+void ControlsHelpTest::laysOutEachCataloguesTable_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<Labels>("labels");
+    // Where the full effects are known to fit; elsewhere the short ones
+    // may stand in.
+    QTest::addColumn<bool>("fullEffects");
+    const QVector<std::pair<Language, const char *>> languages = {{Language::English, "English"},
+                                                                  {Language::Russian, "Russian"},
+                                                                  {Language::Chinese, "Chinese"}};
+    for (const auto &[language, name] : languages) {
+        QTest::addRow("%s %dx%d with caption", name, smallestWindow.width(),
+                      smallestWindow.height())
+            << language << smallestWindow << Labels::Caption << false;
+        QTest::addRow("%s 640x400 with caption and split labels", name)
+            << language << QSize(640, 400) << Labels::CaptionAndSplit << true;
+        QTest::addRow("%s 512x512", name) << language << QSize(512, 512) << Labels::None << true;
+    }
+}
+
+// The rows the program's own catalogues make, installed as the session's
+// language: the whole table, and its short effects only where the full ones
+// fit nowhere.
+void ControlsHelpTest::laysOutEachCataloguesTable()
+{
+    QFETCH(Language, language);
+    QFETCH(QSize, window);
+    QFETCH(Labels, labels);
+    QFETCH(bool, fullEffects);
+    if (language == Language::Chinese)
+        SKIP_WITHOUT_FONTS(testfonts::droid);
+    const Rows english = ControlsHelp::rows();
+    InterfaceLanguage speaking(language);
+    speaking.install();
+    const Rows rows = ControlsHelp::rows();
+    if (language != Language::English)
+        QVERIFY(rows.first().effect != english.first().effect);
+    const QRect area(QPoint(), window);
+    const QVector<QRect> keepClear = keptClear(area, labels);
+    const Layout layout = ControlsHelp::layout(area, keepClear);
+
+    const QString fault = faultOfTable(layout, rows, area, keepClear);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(layout.shortEffects, fullEffectsFitNowhere(area, keepClear, rows));
+    if (fullEffects)
+        QVERIFY(!layout.shortEffects);
 }
 
 void ControlsHelpTest::tooSmallWindowShowsOneNote_data()
@@ -448,6 +540,21 @@ void ControlsHelpTest::paintsEveryLineOnItsPanel()
         eraser.fillRect(boxOf(layout, text).adjusted(-1, -1, 1, 1), Qt::black);
     eraser.end();
     QCOMPARE(pixelsWhere(image, image.rect(), isLight), 0);
+}
+
+// The help shown before the language changes keeps no table of the
+// language before: painted again, it is the new language's.
+void ControlsHelpTest::paintsInTheLanguageInstalled()
+{
+    const QSize window(512, 512);
+    ControlsHelp shown;
+    const QImage english = painted(shown, window, 1, {});
+    InterfaceLanguage speaking(Language::Russian);
+    speaking.install();
+    const QImage russian = painted(window, 1, {});
+
+    QVERIFY(russian != english);
+    QCOMPARE(painted(shown, window, 1, {}), russian);
 }
 
 void ControlsHelpTest::mirrorsRightToLeft_data()

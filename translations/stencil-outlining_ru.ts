@@ -428,6 +428,90 @@
         <extracomment>The heading over a device&apos;s rows where they go on in the next column.</extracomment>
         <translation>%1 (продолжение)</translation>
     </message>
+    <message>
+        <source>select</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>выбор</translation>
+    </message>
+    <message>
+        <source>zoom in</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>приблизить</translation>
+    </message>
+    <message>
+        <source>zoom out</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>отдалить</translation>
+    </message>
+    <message>
+        <source>next, previous object</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>следующий, предыдущий</translation>
+    </message>
+    <message>
+        <source>start view</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>начальный вид</translation>
+    </message>
+    <message>
+        <source>frame or a pass</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>кадр или проход</translation>
+    </message>
+    <message>
+        <source>outline method</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>способ контура</translation>
+    </message>
+    <message>
+        <source>outline narrower, wider</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>контур тоньше, толще</translation>
+    </message>
+    <message>
+        <source>split outlines</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>оба контура</translation>
+    </message>
+    <message>
+        <source>open a model</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>открыть модель</translation>
+    </message>
+    <message>
+        <source>cancel opening</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>прервать открытие</translation>
+    </message>
+    <message>
+        <source>back to the scene</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>к исходной сцене</translation>
+    </message>
+    <message>
+        <source>write a label</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>подписать объект</translation>
+    </message>
+    <message>
+        <source>this help</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>эта справка</translation>
+    </message>
 </context>
 <context>
     <name>FontCollection</name>

@@ -426,6 +426,90 @@
         <extracomment>The heading over a device&apos;s rows where they go on in the next column.</extracomment>
         <translation>%1（续）</translation>
     </message>
+    <message>
+        <source>select</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>zoom in</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>zoom out</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>next, previous object</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>下一个、上一个对象</translation>
+    </message>
+    <message>
+        <source>start view</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>初始视图</translation>
+    </message>
+    <message>
+        <source>frame or a pass</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>帧或通道</translation>
+    </message>
+    <message>
+        <source>outline method</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>轮廓方式</translation>
+    </message>
+    <message>
+        <source>outline narrower, wider</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>轮廓变窄、变宽</translation>
+    </message>
+    <message>
+        <source>split outlines</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>分屏对比轮廓</translation>
+    </message>
+    <message>
+        <source>open a model</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>打开模型</translation>
+    </message>
+    <message>
+        <source>cancel opening</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>取消打开</translation>
+    </message>
+    <message>
+        <source>back to the scene</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>回到默认场景</translation>
+    </message>
+    <message>
+        <source>write a label</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>编辑标签</translation>
+    </message>
+    <message>
+        <source>this help</source>
+        <comment>short effect</comment>
+        <extracomment>A few words of the effect, for a small window.</extracomment>
+        <translation>本帮助</translation>
+    </message>
 </context>
 <context>
     <name>FontCollection</name>

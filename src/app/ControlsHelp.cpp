@@ -783,6 +783,8 @@ struct RowSource
     const char *device;
     HelpText input;
     HelpText effect;
+    // None where the effect is a few words already.
+    HelpText shortEffect = {nullptr};
 };
 
 QString translatedHelp(const HelpText &source)
@@ -793,41 +795,60 @@ QString translatedHelp(const HelpText &source)
 QVector<Row> translated(std::initializer_list<RowSource> sources)
 {
     QVector<Row> rows;
-    for (const RowSource &source : sources)
+    for (const RowSource &source : sources) {
+        const QString effect = translatedHelp(source.effect);
         rows.append({QCoreApplication::translate("ControlsHelp", source.device),
-                     translatedHelp(source.input), translatedHelp(source.effect),
+                     translatedHelp(source.input), effect,
+                     source.shortEffect.text ? translatedHelp(source.shortEffect) : effect,
                      QString::fromLatin1(source.device)});
+    }
+    return rows;
+}
+
+// The rows as the smallest windows show them: every wrapped line of a long
+// effect costs a line of the few a small window has.
+QVector<Row> withShortEffects(QVector<Row> rows)
+{
+    for (Row &row : rows)
+        row.effect = row.shortEffect;
     return rows;
 }
 
 } // namespace
 
-const QVector<ControlsHelp::Row> &ControlsHelp::rows()
+QVector<ControlsHelp::Row> ControlsHelp::rows()
 {
-    // Read once, after the catalogue of the session's language is installed.
-    static const QVector<Row> table = translated({
+    return translated({
         {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
          QT_TRANSLATE_NOOP("ControlsHelp", "middle-button drag"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "orbit about the origin")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "orbit about the origin"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "orbit", "turn the view about the scene's centre")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
          QT_TRANSLATE_NOOP("ControlsHelp", "right-button drag"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "pan: the scene follows the mouse")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "pan: the scene follows the mouse"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "pan", "move the view sideways, as a camera pans")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "wheel", "the mouse wheel"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "zoom; finer wheels in proportion")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom; finer wheels in proportion"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "zoom", "move the view closer or farther")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Mouse"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "left click",
                             "the left mouse button pressed and released"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "select an object")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "select an object"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "select", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad, one-button mouse"),
          QT_TRANSLATE_NOOP("ControlsHelp", "Ctrl + left drag"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "orbit, as a middle drag")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "orbit, as a middle drag"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "orbit", "turn the view about the scene's centre")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad, one-button mouse"),
          QT_TRANSLATE_NOOP("ControlsHelp", "Shift + left drag"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "pan, as a right drag")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "pan, as a right drag"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "pan", "move the view sideways, as a camera pans")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad"),
          QT_TRANSLATE_NOOP("ControlsHelp", "two-finger scroll"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "zoom, as the wheel")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom, as the wheel"),
+         QT_TRANSLATE_NOOP3("ControlsHelp", "zoom", "move the view closer or farther")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Touchpad"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "pinch", "two fingers moving together or apart"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "zoom", "move the view closer or farther")},
@@ -842,42 +863,70 @@ const QVector<ControlsHelp::Row> &ControlsHelp::rows()
          QT_TRANSLATE_NOOP3("ControlsHelp", "pan", "move the view sideways, as a camera pans")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
          QT_TRANSLATE_NOOP("ControlsHelp", "+, =, Page Up"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "zoom in one notch")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom in one notch"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "zoom in", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
          QT_TRANSLATE_NOOP("ControlsHelp", "-, Page Down"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "zoom out one notch")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "zoom out one notch"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "zoom out", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
          QT_TRANSLATE_NOOP("ControlsHelp", "Tab, Shift + Tab"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "select the next, the previous object")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "select the next, the previous object"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "next, previous object", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "Home"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "back to the start view")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "back to the start view"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "start view", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "1 to 6"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "the frame, or one of its passes",
-                            "show the finished frame or one rendering pass")},
+                            "show the finished frame or one rendering pass"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "frame or a pass", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "O"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "outline: stencil shell or screen-space",
-                            "switch between the two ways of drawing the outline")},
+                            "switch between the two ways of drawing the outline"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "outline method", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "[, ]"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "screen-space outline narrower, wider")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "screen-space outline narrower, wider"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "outline narrower, wider", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "S"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "both outlines, split through the object")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "both outlines, split through the object"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "split outlines", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
          QT_TRANSLATE_NOOP("ControlsHelp", "Ctrl + O"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "open a model, or drop its file")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "open a model, or drop its file"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "open a model", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "Esc"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "cancel opening a model")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "cancel opening a model"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "cancel opening", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "B"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "back to the house and the tree")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "back to the house and the tree"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "back to the scene", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "F2"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "write the selected object's label")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "write the selected object's label"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "write a label", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"), QT_TRANSLATE_NOOP("ControlsHelp", "F1, ?"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "show or hide this help")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "show or hide this help"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "this help", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Keyboard"),
          QT_TRANSLATE_NOOP("ControlsHelp", "Ctrl + Q"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "quit", "close the viewer")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Touch screen"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "tap", "a short touch"),
-         QT_TRANSLATE_NOOP("ControlsHelp", "select, as a left click")},
+         QT_TRANSLATE_NOOP("ControlsHelp", "select, as a left click"),
+         //: A few words of the effect, for a small window.
+         QT_TRANSLATE_NOOP3("ControlsHelp", "select", "short effect")},
         {QT_TRANSLATE_NOOP("ControlsHelp", "Touch screen"),
          QT_TRANSLATE_NOOP("ControlsHelp", "one-finger drag"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "orbit", "turn the view about the scene's centre")},
@@ -888,7 +937,6 @@ const QVector<ControlsHelp::Row> &ControlsHelp::rows()
          QT_TRANSLATE_NOOP3("ControlsHelp", "pinch", "two fingers moving together or apart"),
          QT_TRANSLATE_NOOP3("ControlsHelp", "zoom", "move the view closer or farther")},
     });
-    return table;
 }
 
 QString ControlsHelp::continuedHeading(const QString &device)
@@ -907,8 +955,13 @@ ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect
 {
     const QVector<QRect> frees = freeAreas(area, keepClear);
     std::optional<Layout> table = fittedTable(Table(rows), frees);
-    if (!table)
-        return asNote(area, frees);
+    if (!table) {
+        const QVector<Row> shortRows = withShortEffects(rows);
+        table = fittedTable(Table(shortRows), frees);
+        if (!table)
+            return asNote(area, frees);
+        table->shortEffects = true;
+    }
     if (direction == Qt::RightToLeft)
         mirror(*table);
     return *table;
@@ -917,8 +970,12 @@ ControlsHelp::Layout ControlsHelp::layout(const QRect &area, const QVector<QRect
 void ControlsHelp::paint(QPainter &painter, const QRect &area, const QVector<QRect> &keepClear)
 {
     const Qt::LayoutDirection direction = painter.layoutDirection();
-    if (!placed || area != placedArea || keepClear != placedClear || direction != placedDirection) {
-        placed = layout(area, keepClear, rows(), direction);
+    // A change of language since the last frame lays the table out anew.
+    QVector<Row> shownRows = rows();
+    if (!placed || shownRows != placedRows || area != placedArea || keepClear != placedClear ||
+        direction != placedDirection) {
+        placed = layout(area, keepClear, shownRows, direction);
+        placedRows = std::move(shownRows);
         placedArea = area;
         placedClear = keepClear;
         placedDirection = direction;

@@ -19,9 +19,17 @@ public:
         QString device;
         QString input;
         QString effect;
+        // A few words of the effect, for windows where no full table fits.
+        QString shortEffect;
         // The device's English name: rows group by it, whatever a catalogue
         // makes of two devices' names.
         QString deviceKey;
+
+        bool operator==(const Row &other) const
+        {
+            return device == other.device && input == other.input && effect == other.effect &&
+                   shortEffect == other.shortEffect && deviceKey == other.deviceKey;
+        }
     };
 
     // The pixel size the table starts at, and the smallest it shrinks to
@@ -60,9 +68,14 @@ public:
         QVector<Text> texts;
         // Every other row of a group is shaded, so that a wrapped row reads as one.
         QVector<QRect> shadedRows;
+        // Whether the effects shown are the rows' short ones, the full ones
+        // fitting nowhere.
+        bool shortEffects = false;
     };
 
-    static const QVector<Row> &rows();
+    // In the language of the catalogues installed now: cheap enough to read
+    // for every layout, so that the table follows a change of language.
+    static QVector<Row> rows();
     // The heading over a device's rows where they go on in the next column.
     static QString continuedHeading(const QString &device);
 
@@ -73,7 +86,8 @@ public:
     // every box of `keepClear`: the one-column table at the largest size
     // that fits, else two columns of device groups with wrapped cells, else
     // two columns with a device's rows going on in the second, else the same
-    // in three columns, else the note. Right to left, the columns run from
+    // in three columns, else all of that again with the short effects, else
+    // the note. Right to left, the columns run from
     // the right and each line ends at its cell's right edge.
     static Layout layout(const QRect &area, const QVector<QRect> &keepClear,
                          const QVector<Row> &rows, Qt::LayoutDirection direction);
@@ -86,6 +100,7 @@ private:
     // camera move keep the window's size: the last layout is kept, with what
     // it was laid out for.
     std::optional<Layout> placed;
+    QVector<Row> placedRows;
     QRect placedArea;
     QVector<QRect> placedClear;
     Qt::LayoutDirection placedDirection = Qt::LeftToRight;
