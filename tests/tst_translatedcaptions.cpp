@@ -8,6 +8,7 @@
 #include "app/OpenGLRequirement.h"
 #include "model/ImportOverlay.h"
 #include "model/ModelOpener.h"
+#include "render/LineWrap.h"
 #include "render/PassViews.h"
 
 #include <QGuiApplication>
@@ -76,19 +77,17 @@ std::optional<QPoint> paintedOutside(const QImage &image, const QVector<QRect> &
     return std::nullopt;
 }
 
-// How far below the box's top and above its bottom the white text's ink
-// reaches: about even when the box holds its lines, and no more.
-std::pair<int, int> inkGaps(const QImage &image, const QRect &box)
+// How far inside the box's edges the white text's ink reaches: above and
+// below about even when the box holds its lines, and no more.
+QMargins inkGaps(const QImage &image, const QRect &box)
 {
-    int top = box.bottom() + 1;
-    int bottom = box.top() - 1;
+    QRect ink;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            if (qRed(image.pixel(x + border, y + border)) > 160) {
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-    return {top - box.top(), box.bottom() - bottom};
+            if (qRed(image.pixel(x + border, y + border)) > 160)
+                ink |= QRect(x, y, 1, 1);
+    return QMargins(ink.left() - box.left(), ink.top() - box.top(), box.right() - ink.right(),
+                    box.bottom() - ink.bottom());
 }
 
 QString describe(const QPoint &point)
@@ -113,6 +112,8 @@ private slots:
     void importPanelFitsTheWindow();
     void shortfallFitsTheWindow_data();
     void shortfallFitsTheWindow();
+    void linesBreakWhereTheScriptAllows_data();
+    void linesBreakWhereTheScriptAllows();
 
 private:
     void addLanguages();
@@ -227,7 +228,9 @@ void TranslatedCaptionsTest::captionsPaintInTheirBoxes()
                                               .arg(what, describe(outside.value_or(QPoint())))));
             for (const QRect &box : boxes) {
                 QVERIFY2(area.contains(box), qPrintable(describe(box)));
-                const auto [top, bottom] = inkGaps(image, box);
+                const QMargins gaps = inkGaps(image, box);
+                const int top = gaps.top();
+                const int bottom = gaps.bottom();
                 QVERIFY2(qAbs(top - bottom) <= 5,
                          qPrintable(QStringLiteral("\"%1\" in %2: ink %3 below the top, %4 "
                                                    "above the bottom")
@@ -272,8 +275,9 @@ void TranslatedCaptionsTest::importPanelFitsTheWindow()
             window, [&](QPainter &painter) { ImportOverlay::paint(painter, area, opener); });
         const auto outside = paintedOutside(image, {panel});
         QVERIFY2(!outside, qPrintable(describe(outside.value_or(QPoint()))));
-        const auto [top, bottom] = inkGaps(image, panel.adjusted(0, 0, 0, importing ? -12 : 0));
-        QVERIFY2(top > 0 && bottom > 0, qPrintable(QStringLiteral("%1 %2").arg(top).arg(bottom)));
+        const QMargins gaps = inkGaps(image, panel.adjusted(0, 0, 0, importing ? -12 : 0));
+        QVERIFY2(gaps.top() > 0 && gaps.bottom() > 0,
+                 qPrintable(QStringLiteral("%1 %2").arg(gaps.top()).arg(gaps.bottom())));
     }
     QVERIFY(!opener.message().isEmpty());
 }
@@ -305,8 +309,56 @@ void TranslatedCaptionsTest::shortfallFitsTheWindow()
         painter.setCompositionMode(QPainter::CompositionMode_Difference);
         painter.fillRect(area, QColor(51, 51, 51));
     });
-    const auto [top, bottom] = inkGaps(text, area);
-    QVERIFY2(top >= 24 && bottom >= 24, qPrintable(QStringLiteral("%1 %2").arg(top).arg(bottom)));
+    // Clipped at the margin, the text's ink would meet it.
+    const QMargins gaps = inkGaps(text, area);
+    QVERIFY2(gaps.left() > 24 && gaps.top() > 24 && gaps.right() > 24 && gaps.bottom() > 24,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(gaps.left())
+                            .arg(gaps.top())
+                            .arg(gaps.right())
+                            .arg(gaps.bottom())));
+}
+
+void TranslatedCaptionsTest::linesBreakWhereTheScriptAllows_data()
+{
+    QTest::addColumn<QString>("text");
+    // The lines are as wide as this text.
+    QTest::addColumn<QString>("widthOf");
+    QTest::addColumn<QStringList>("lines");
+    const auto row = [](const char *name, const QString &text, const QString &widthOf,
+                        const QStringList &lines) {
+        QTest::newRow(name) << text << widthOf << lines;
+    };
+    row("fits whole", QStringLiteral("stencil shell"), QStringLiteral("stencil shell"),
+        {QStringLiteral("stencil shell")});
+    row("English at spaces", QStringLiteral("3 · jump-flood distance: white beyond the band"),
+        QStringLiteral("3 · jump-flood distance:"),
+        {QStringLiteral("3 · jump-flood distance:"), QStringLiteral("white beyond the band")});
+    row("English after a hyphen", QStringLiteral("2 · screen-space mask"),
+        QStringLiteral("space mask"),
+        {QStringLiteral("2 · screen-"), QStringLiteral("space mask")});
+    row("Russian at spaces", QStringLiteral("2 · буфер трафарета: 1 — белый, 0 — чёрный"),
+        QStringLiteral("2 · буфер трафарета: 1 —"),
+        {QStringLiteral("2 · буфер трафарета: 1 —"), QStringLiteral("белый, 0 — чёрный")});
+    row("Chinese between characters", QStringLiteral("6 · 标签的距离场"),
+        QStringLiteral("6 · 标签的"), {QStringLiteral("6 · 标签的"), QStringLiteral("距离场")});
+    row("a word wider than the line", QStringLiteral("a jump-flooding band"),
+        QStringLiteral("jump-"),
+        {QStringLiteral("a"), QStringLiteral("jump-"), QStringLiteral("flooding"),
+         QStringLiteral("band")});
+}
+
+void TranslatedCaptionsTest::linesBreakWhereTheScriptAllows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, widthOf);
+    QFETCH(QStringList, lines);
+    if (QString(QTest::currentDataTag()).startsWith("Chinese"))
+        SKIP_WITHOUT_FONTS(testfonts::droid);
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    QCOMPARE(wrappedLines(text, metrics, metrics.horizontalAdvance(widthOf)), lines);
 }
 
 QTEST_MAIN(TranslatedCaptionsTest)

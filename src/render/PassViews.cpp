@@ -1,13 +1,13 @@
 #include "render/PassViews.h"
 
 #include "geometry/OutlineObject.h"
+#include "render/LineWrap.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QRect>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -24,29 +24,6 @@ QFont captionFont()
     QFont font;
     font.setPixelSize(captionPixelSize);
     return font;
-}
-
-// The text in lines no wider than `width` wherever the script may break a
-// line: between words, and between the characters of Chinese; one line
-// when it fits whole.
-QStringList wrappedLines(const QString &text, const QFontMetrics &metrics, int width)
-{
-    if (metrics.horizontalAdvance(text) <= width)
-        return {text};
-    QStringList lines;
-    int start = 0;
-    int end = 0;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    for (int boundary = breaks.toNextBoundary(); boundary > 0; boundary = breaks.toNextBoundary()) {
-        const QString line = text.mid(start, boundary - start).trimmed();
-        if (end > start && metrics.horizontalAdvance(line) > width) {
-            lines << text.mid(start, end - start).trimmed();
-            start = end;
-        }
-        end = boundary;
-    }
-    lines << text.mid(start).trimmed();
-    return lines;
 }
 
 // The lines of a label whose box may be `boxWidth` wide. Wrapped again to
