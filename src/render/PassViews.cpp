@@ -335,7 +335,7 @@ void PassViews::paintCaption(QPainter &painter, const QRect &area) const
 }
 
 // Grey, so that the box shows on the black views as well. Each line is
-// centred in the box.
+// centred in the box, unclipped: the box is measured to hold its lines.
 void PassViews::paintLabel(QPainter &painter, const QRect &box, const QString &text)
 {
     painter.fillRect(box, QColor(64, 64, 64, 220));
