@@ -12,10 +12,7 @@ bool OpenGLRequirement::check(QOpenGLContext &context)
     shortfall.clear();
     if (!context.isOpenGLES() && context.format().version() >= qMakePair(3, 3))
         return true;
-    //: %1 names the OpenGL version and renderer found, such as "OpenGL 2.1 (llvmpipe)".
-    shortfall = QCoreApplication::translate("OpenGLRequirement",
-                                            "OpenGL 3.3 or newer is needed; this system offers %1")
-                    .arg(offered(context));
+    shortfall = shortfallLine(offered(context));
     qWarning().noquote() << shortfall;
     return false;
 }
@@ -34,10 +31,25 @@ QString OpenGLRequirement::offered(QOpenGLContext &context)
         .arg(renderer.section(QStringLiteral(" ("), 0, 0));
 }
 
+QString OpenGLRequirement::shortfallLine(const QString &offered)
+{
+    //: %1 names the OpenGL version and renderer found, such as "OpenGL 2.1 (llvmpipe)".
+    return QCoreApplication::translate("OpenGLRequirement",
+                                       "OpenGL 3.3 or newer is needed; this system offers %1")
+        .arg(offered);
+}
+
 void OpenGLRequirement::paintShortfall(QPainter &painter, const QRect &area) const
+{
+    paintLine(painter, area, shortfall);
+}
+
+// Unclipped: in a window too small for it, the line runs into the margin
+// rather than losing its ends.
+void OpenGLRequirement::paintLine(QPainter &painter, const QRect &area, const QString &line)
 {
     painter.fillRect(area, QColor(51, 51, 51));
     painter.setPen(Qt::white);
-    painter.drawText(area.adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
-                     shortfall);
+    painter.drawText(area.adjusted(24, 24, -24, -24),
+                     Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, line);
 }

@@ -22,6 +22,10 @@ public:
 
     // The context's OpenGL version and renderer, as people name them.
     static QString offered(QOpenGLContext &context);
+    // What the check says of a context that offers `offered`.
+    static QString shortfallLine(const QString &offered);
+    // `line` over the whole of `area`, wrapped within its width.
+    static void paintLine(QPainter &painter, const QRect &area, const QString &line);
 
 private:
     QString shortfall;

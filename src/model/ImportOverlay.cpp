@@ -38,8 +38,9 @@ void paintPanel(QPainter &painter, const QRect &panel, const QString &text, cons
     const QFontMetrics metrics(painter.font());
     const QRect textBox(panel.left() + padding, panel.top() + padding, panel.width() - 2 * padding,
                         metrics.height());
-    // A long path or message keeps its start and end and loses its middle.
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+    // A long path or message keeps its start and end and loses its middle;
+    // unclipped, a fallback font's taller glyphs keep their tops.
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                      metrics.elidedText(text, Qt::ElideMiddle, textBox.width()));
 }
 

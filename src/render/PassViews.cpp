@@ -1,6 +1,7 @@
 #include "render/PassViews.h"
 
 #include "geometry/OutlineObject.h"
+#include "render/LineWrap.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -13,6 +14,10 @@ namespace {
 constexpr int captionPixelSize = 12;
 constexpr int captionMargin = 8;
 constexpr int captionPadding = 6;
+// The narrowest window whose captions wrap to fit it. Narrower still, they
+// run past its edge rather than fill a window too small for the help's
+// note with lines.
+constexpr int narrowestWrappingWidth = 300;
 
 QFont captionFont()
 {
@@ -21,10 +26,22 @@ QFont captionFont()
     return font;
 }
 
-QSize labelBoxSize(const QString &text)
+// The lines of a label whose box may be `boxWidth` wide. Wrapped again to
+// the width of its own box, a label keeps its lines, so the painter finds
+// them from the box alone.
+QStringList labelLines(const QString &text, int boxWidth)
+{
+    return wrappedLines(text, QFontMetrics(captionFont()), boxWidth - 2 * captionPadding);
+}
+
+QSize labelBoxSize(const QString &text, int boxWidth)
 {
     const QFontMetrics metrics(captionFont());
-    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    const QStringList lines = labelLines(text, boxWidth);
+    int width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    const QSize size(width, metrics.height() + int(lines.size() - 1) * metrics.lineSpacing());
     return size + QSize(2 * captionPadding, 2 * captionPadding);
 }
 
@@ -239,30 +256,38 @@ std::array<QString, 2> PassViews::splitLabels(const OutlineStyle &style)
             QCoreApplication::translate("PassViews", "screen-space, %1 px").arg(style.width)};
 }
 
+// Wider than the window allows, a caption wraps onto more lines.
 QRect PassViews::captionArea(View view, const QRect &area, const OutlineStyle &style, bool ofModel)
 {
-    const QSize box = labelBoxSize(caption(view, style, ofModel));
+    const QSize box = labelBoxSize(caption(view, style, ofModel),
+                                   qMax(area.width(), narrowestWrappingWidth) - 2 * captionMargin);
     return QRect(
         QPoint(area.left() + captionMargin, area.bottom() - captionMargin - box.height() + 1), box);
 }
 
 // Each label beside the divider, within the window where the divider nears
-// its edge.
+// its edge. Where the two are wider together than the window allows, the
+// wider wraps first, to what the other leaves of the width, then both to half.
 std::array<QRect, 2> PassViews::splitLabelAreas(const QRect &area, const OutlineStyle &style,
                                                 int divider)
 {
     const std::array<QString, 2> texts = splitLabels(style);
     const int top = area.top() + captionMargin;
-    const QSize left = labelBoxSize(texts[0]);
-    const QSize right = labelBoxSize(texts[1]);
-    const int leftX = qMax(area.left() + captionMargin, divider - captionMargin - left.width());
+    const int width = qMax(area.width(), narrowestWrappingWidth) - 3 * captionMargin;
+    const int leftWidth = labelBoxSize(texts[0], width).width();
+    const int rightWidth = labelBoxSize(texts[1], width).width();
+    const int leftShare = qMin(leftWidth, qMax(width / 2, width - rightWidth));
+    const QSize left = labelBoxSize(texts[0], leftShare);
+    const QSize right = labelBoxSize(texts[1], width - left.width());
+    const int rightEdge = area.right() + 1 - captionMargin;
+    const int leftX = qMax(area.left() + captionMargin,
+                           qMin(divider - captionMargin - left.width(),
+                                rightEdge - right.width() - captionMargin - left.width()));
     // A left label held at the window's edge pushes the right one along:
     // the two never cover each other, in any language.
-    const int rightX =
-        qMax(qMin(divider + captionMargin, area.right() + 1 - captionMargin - right.width()),
-             leftX + left.width() + captionMargin);
-    return {QRect(QPoint(leftX, top), left),
-            QRect(QPoint(qMax(area.left() + captionMargin, rightX), top), right)};
+    const int rightX = qMax(qMin(divider + captionMargin, rightEdge - right.width()),
+                            leftX + left.width() + captionMargin);
+    return {QRect(QPoint(leftX, top), left), QRect(QPoint(rightX, top), right)};
 }
 
 qreal PassViews::divider(const QRect &area) const
@@ -309,10 +334,21 @@ void PassViews::paintCaption(QPainter &painter, const QRect &area) const
     painter.restore();
 }
 
-// Grey, so that the box shows on the black views as well.
+// Grey, so that the box shows on the black views as well. Each line is
+// centred in the box, unclipped: the box is measured to hold its lines.
 void PassViews::paintLabel(QPainter &painter, const QRect &box, const QString &text)
 {
     painter.fillRect(box, QColor(64, 64, 64, 220));
     painter.setPen(Qt::white);
-    painter.drawText(box, Qt::AlignCenter, text);
+    const QFontMetrics metrics(painter.font());
+    const QStringList lines = labelLines(text, box.width());
+    if (lines.size() == 1) {
+        painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
+        return;
+    }
+    QRect line(box.left(), box.top() + captionPadding, box.width(), metrics.height());
+    for (const QString &words : lines) {
+        painter.drawText(line, Qt::AlignCenter | Qt::TextDontClip, words);
+        line.translate(0, metrics.lineSpacing());
+    }
 }
