@@ -8,8 +8,8 @@
 #include "app/OpenGLRequirement.h"
 #include "model/ImportOverlay.h"
 #include "model/ModelOpener.h"
-#include "render/LineWrap.h"
 #include "render/PassViews.h"
+#include "text/LineBreaks.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -358,7 +358,10 @@ void TranslatedCaptionsTest::linesBreakWhereTheScriptAllows()
     QFont font;
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
-    QCOMPARE(wrappedLines(text, metrics, metrics.horizontalAdvance(widthOf)), lines);
+    QCOMPARE(LineBreaks::wrapped(
+                 text, metrics.horizontalAdvance(widthOf),
+                 [&metrics](const QString &line) { return metrics.horizontalAdvance(line); }),
+             lines);
 }
 
 QTEST_MAIN(TranslatedCaptionsTest)

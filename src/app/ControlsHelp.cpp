@@ -1,5 +1,7 @@
 #include "app/ControlsHelp.h"
 
+#include "text/LineBreaks.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,7 +9,6 @@
 #include <QPainter>
 #include <QPair>
 #include <QSize>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -197,56 +198,24 @@ public:
     QVector<Group> groups;
 };
 
-QString withoutTrailingSpaces(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-// The text cut wherever Unicode lets a line break, each piece with the
-// spaces after it: between words, after a hyphen, and between the
-// characters of Chinese or Japanese, which break without spaces.
-QStringList breakablePieces(const QString &text)
-{
-    QStringList pieces;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    int start = 0;
-    while (finder.toNextBoundary() != -1) {
-        pieces.append(text.mid(start, finder.position() - start));
-        start = finder.position();
-    }
-    return pieces;
-}
-
-// Greedy line breaking; a piece wider than `width` gets a line of its own,
-// so no cell is ever offered less than its widest piece.
+// A cell's text in lines no wider than `width`, in the layout's face.
 QStringList wrapped(const Face &face, const QString &text, int width)
 {
-    QStringList lines;
-    QString line;
-    for (const QString &piece : breakablePieces(text)) {
-        if (!line.isEmpty() && face.advance(withoutTrailingSpaces(line + piece)) > width) {
-            lines.append(withoutTrailingSpaces(line));
-            line.clear();
-        }
-        line += piece;
-    }
-    lines.append(withoutTrailingSpaces(line));
-    return lines;
+    return LineBreaks::wrapped(text, width,
+                               [&face](const QString &line) { return face.advance(line); });
 }
 
 int widestLine(const Face &face, const QStringList &lines)
 {
     int widest = 0;
     for (const QString &line : lines)
-        widest = qMax(widest, face.advance(withoutTrailingSpaces(line)));
+        widest = qMax(widest, face.advance(LineBreaks::withoutTrailingSpaces(line)));
     return widest;
 }
 
 WrapSteps wrapSteps(const Face &face, const QString &text)
 {
-    const int widestPiece = widestLine(face, breakablePieces(text));
+    const int widestPiece = widestLine(face, LineBreaks::pieces(text));
     WrapSteps steps;
     int width = face.advance(text);
     for (;;) {

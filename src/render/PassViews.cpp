@@ -1,7 +1,7 @@
 #include "render/PassViews.h"
 
 #include "geometry/OutlineObject.h"
-#include "render/LineWrap.h"
+#include "text/LineBreaks.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -31,7 +31,13 @@ QFont captionFont()
 // them from the box alone.
 QStringList labelLines(const QString &text, int boxWidth)
 {
-    return wrappedLines(text, QFontMetrics(captionFont()), boxWidth - 2 * captionPadding);
+    const QFontMetrics metrics(captionFont());
+    // A caption that fits stays one line, exactly as it is.
+    if (metrics.horizontalAdvance(text) <= boxWidth - 2 * captionPadding)
+        return {text};
+    return LineBreaks::wrapped(
+        text, boxWidth - 2 * captionPadding,
+        [&metrics](const QString &line) { return metrics.horizontalAdvance(line); });
 }
 
 QSize labelBoxSize(const QString &text, int boxWidth)
