@@ -4,6 +4,7 @@
 // a hollow box, and a label whose glyphs' page was emptied draws itself again.
 #include "Colours.h"
 #include "FontGlFixture.h"
+#include "PrimitivesIssued.h"
 #include "TestFonts.h"
 #include "text/BitmapFont.h"
 #include "text/FontCollection.h"
@@ -17,10 +18,6 @@
 #include <QTextLayout>
 #include <QtTest>
 #include <memory>
-
-#ifndef GL_PRIMITIVES_GENERATED
-#define GL_PRIMITIVES_GENERATED 0x8C87
-#endif
 
 namespace {
 
@@ -454,15 +451,8 @@ void ShapedLabelTest::trianglesDrawn()
     label.setText(text);
     label.setCaret(caret);
     QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
-    GLuint query = 0;
-    f->glGenQueries(1, &query);
-    f->glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    label.draw(QMatrix4x4());
-    f->glEndQuery(GL_PRIMITIVES_GENERATED);
-    GLuint primitives = 0;
-    f->glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
-    f->glDeleteQueries(1, &query);
-    QCOMPARE(int(primitives), triangles);
+    const int primitives = primitivesIssued([&] { label.draw(QMatrix4x4()); });
+    QCOMPARE(primitives, triangles);
     QCOMPARE(f->glGetError(), GLenum(GL_NO_ERROR));
 }
 

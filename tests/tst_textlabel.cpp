@@ -2,6 +2,7 @@
 #include "Colours.h"
 #include "FontGlFixture.h"
 #include "MatrixCompare.h"
+#include "PrimitivesIssued.h"
 #include "text/FontDescriptor.h"
 #include "text/TextLabel.h"
 
@@ -9,10 +10,6 @@
 #include <QOpenGLFramebufferObject>
 #include <QtTest>
 #include <memory>
-
-#ifndef GL_PRIMITIVES_GENERATED
-#define GL_PRIMITIVES_GENERATED 0x8C87
-#endif
 
 Q_DECLARE_METATYPE(Glyph)
 
@@ -186,16 +183,9 @@ void TextLabelTest::primitivesDrawn()
     QOpenGLExtraFunctions *f = QOpenGLContext::currentContext()->extraFunctions();
     while (f->glGetError() != GL_NO_ERROR) {
     }
-    GLuint query = 0;
-    f->glGenQueries(1, &query);
-    f->glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    label.draw(QMatrix4x4());
-    f->glEndQuery(GL_PRIMITIVES_GENERATED);
-    GLuint primitives = 0;
-    f->glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
-    f->glDeleteQueries(1, &query);
+    const int primitives = primitivesIssued([&] { label.draw(QMatrix4x4()); });
 
-    QCOMPARE(int(primitives), triangles);
+    QCOMPARE(primitives, triangles);
     QCOMPARE(f->glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -65,6 +65,7 @@ private slots:
     void hostileTextGivesOneClearLine();
     void f2EditsInPlaceAndEnterKeeps();
     void escapeRestoresAndLeavesOtherKeysAlone();
+    void selectingAnotherObjectKeepsTheText();
     void inputMethodComposesAtTheCaret();
     void anotherSceneForgetsWhatWasWritten();
 
@@ -148,6 +149,19 @@ void WrittenLabelsTest::escapeRestoresAndLeavesOtherKeysAlone()
     QVERIFY(!view->widget.isEditingLabel());
     QCOMPARE(written(*view), houseGreeting);
     QCOMPARE(TextLabelProbe{*view->probe().labels()[0]}.text(), houseGreeting);
+}
+
+// A click or Tab on another object ends the editing as Enter does.
+void WrittenLabelsTest::selectingAnotherObjectKeepsTheText()
+{
+    QTest::keyClick(&view->widget, Qt::Key_F2);
+    QTest::keyClick(&view->widget, Qt::Key_End);
+    QTest::keyClicks(&view->widget, QStringLiteral("!"));
+    view->widget.selectObjectAt(1);
+    QVERIFY(!view->widget.isEditingLabel());
+    QCOMPARE(written(*view), treeGreeting);
+    view->widget.selectObjectAt(0);
+    QCOMPARE(written(*view), houseGreeting + "!");
 }
 
 // A composition shows at the caret, the input method is told where the

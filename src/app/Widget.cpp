@@ -410,9 +410,8 @@ void Widget::placeLabels()
         labels[script]->setText(LabelPlacement::text(line, houseSelected));
     }
     // A written first line stands in for the English greeting.
-    const LabelPlacement::Line &first = LabelPlacement::lines()[FontDescriptor::Latin];
-    placeFirstLine(LabelPlacement::position(first, object, houseSelected),
-                   LabelPlacement::text(first, houseSelected), 1.0f);
+    prepareFirstLine(1.0f)->setPosition(LabelPlacement::position(
+        LabelPlacement::lines()[FontDescriptor::Latin], object, houseSelected));
     if (writtenLabels.replacesFirstLine(selected))
         latinLabel->setText(QString());
 }
@@ -426,25 +425,23 @@ void Widget::placeModelLabels()
     triangles->setScale(scale);
     triangles->setPosition(ModelLabels::position(ModelLabels::Triangles, object.minimum,
                                                  object.maximum, triangles->width(), scale));
-    ShapedLabel *name = writtenLabels.firstLine();
-    name->setScale(scale);
-    name->setText(writtenLabels.firstLineText(selected, objectName(selected)));
-    placeFirstLine(ModelLabels::position(ModelLabels::Name, object.minimum, object.maximum,
-                                         name->width(), scale),
-                   objectName(selected), scale);
+    ShapedLabel *name = prepareFirstLine(scale);
+    name->setPosition(ModelLabels::position(ModelLabels::Name, object.minimum, object.maximum,
+                                            name->width(), scale));
 }
 
 // The first line drawn from run-time fields, with the caret while it is
-// edited; empty where the object's own baked greeting shows instead.
-void Widget::placeFirstLine(const QVector3D &position, const QString &own, float scale)
+// edited; empty where the object's own baked greeting shows instead. Its
+// place is the caller's, which may need its width.
+ShapedLabel *Widget::prepareFirstLine(float scale)
 {
     ShapedLabel *label = writtenLabels.firstLine();
     const bool shown = showsModel() || writtenLabels.replacesFirstLine(selected);
     label->setScale(scale);
-    label->setText(shown ? writtenLabels.firstLineText(selected, own) : QString());
+    label->setText(shown ? firstLabelText() : QString());
     label->setCaret(writtenLabels.caret(selected));
     label->setSelected(writtenLabels.isAllSelected(selected));
-    label->setPosition(position);
+    return label;
 }
 
 void Widget::resizeGL(int w, int h)

@@ -173,7 +173,7 @@ private:
     void createLabels();
     void placeLabels();
     void placeModelLabels();
-    void placeFirstLine(const QVector3D &position, const QString &own, float scale);
+    ShapedLabel *prepareFirstLine(float scale);
     bool editLabelKey(QKeyEvent *event);
     void endLabelEditing();
     void forgetWrittenLabels();

@@ -2,8 +2,6 @@
 
 #include "text/LabelText.h"
 
-#include <QKeyEvent>
-
 WrittenLabels::WrittenLabels() : shaper(fonts) {}
 
 WrittenLabels::~WrittenLabels() = default;
@@ -55,8 +53,7 @@ void WrittenLabels::write(int object, const QString &text)
 void WrittenLabels::forgetWritten()
 {
     written.clear();
-    if (editor.isEditing())
-        editor.keyPress(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    editor.cancel();
     editedObject = -1;
 }
 
@@ -84,6 +81,9 @@ void WrittenLabels::inputMethod(const QInputMethodEvent &event)
 
 void WrittenLabels::keepEditing()
 {
-    if (editor.isEditing())
-        keyPress(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    if (!editor.isEditing())
+        return;
+    editor.keep();
+    write(editedObject, editor.text());
+    editedObject = -1;
 }

@@ -76,11 +76,10 @@ LabelEditor::Outcome LabelEditor::keyPress(const QKeyEvent &event)
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        finish();
+        keep();
         return Outcome::Kept;
     case Qt::Key_Escape:
-        edited = original;
-        finish();
+        cancel();
         return Outcome::Cancelled;
     case Qt::Key_Backspace:
         if (selectionTaken) {
@@ -170,6 +169,17 @@ void LabelEditor::insert(const QString &typed)
     const QString fitting = clean.left(unitsOfCharacters(clean, room));
     edited.insert(position, fitting);
     position += int(fitting.size());
+}
+
+void LabelEditor::keep()
+{
+    finish();
+}
+
+void LabelEditor::cancel()
+{
+    edited = original;
+    finish();
 }
 
 void LabelEditor::replaceSelection()

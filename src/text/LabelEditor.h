@@ -25,6 +25,9 @@ public:
     };
 
     void begin(const QString &text);
+    // What Enter and Esc do, for the editing that ends otherwise.
+    void keep();
+    void cancel();
     bool isEditing() const { return editing; }
     Outcome keyPress(const QKeyEvent &event);
     void inputMethod(const QInputMethodEvent &event);
